@@ -1,17 +1,11 @@
 #pragma once
 
 #include "telemetry/telemetry_frame.h"
+#include "telemetry/telemetry_layout.h"
 
 #include <QByteArray>
 
 namespace orv {
-
-// The datagram layouts the games send.
-enum class TelemetryPacketLayout {
-    HORIZON_DASH,            // 324 bytes
-    MOTORSPORT_DASH,         // 331 bytes
-    MOTORSPORT_DASH_PADDED,  // 332 bytes: one unread byte before the tyre-wear block
-};
 
 // Encodes a frame as the game would send it: the inverse of the parser. Absent
 // fields are written as zero, `speed` is converted back from km/h to m/s,
