@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QHostAddress>
+
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// An IPv4 address for a host text, or the reason there is none.
+struct Ipv4HostResolution {
+    std::optional<QHostAddress> address;
+    std::string error;   // the system's description when `address` is absent
+};
+
+// Accepts dotted IPv4 text at once; any other text is looked up as a host name
+// (blocking, so call it only where a short wait is acceptable) and its first
+// IPv4 address is taken. Never throws.
+// Threading: a free function without shared state; safe on any thread.
+Ipv4HostResolution resolve_ipv4_host(const std::string& host);
+
+}  // namespace orv
