@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace orv {
+
+// The outcome of a capture file operation: errors travel as values so that a
+// tool can print them and choose its exit code.
+struct CaptureStatus {
+    std::string error;  // empty when the operation succeeded
+
+    bool ok() const { return error.empty(); }
+
+    static CaptureStatus success() { return {}; }
+    static CaptureStatus failure(std::string text) { return CaptureStatus{std::move(text)}; }
+};
+
+}  // namespace orv

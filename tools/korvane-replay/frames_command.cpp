@@ -1,0 +1,62 @@
+#include "korvane-replay/frames_command.h"
+
+#include "capture/capture_reader.h"
+#include "korvane-replay/frame_json.h"
+#include "korvane-replay/replay_arguments.h"
+#include "telemetry/packet_router.h"
+
+#include <QByteArrayView>
+
+#include <optional>
+
+namespace orv {
+
+namespace {
+
+// Prints the capture's datagrams as they are read; returns the reading error, if any.
+std::string print_frames(CaptureReader& reader, GameMode game, std::ostream& out)
+{
+    std::optional<std::int64_t> first_timestamp_ns;
+    while (true) {
+        const CaptureReadStep step = reader.next();
+        if (!step.datagram) {
+            return step.error;
+        }
+        const CapturedDatagram& datagram = *step.datagram;
+        if (!first_timestamp_ns) {
+            first_timestamp_ns = datagram.timestamp_ns;
+        }
+        const double seconds = static_cast<double>(datagram.timestamp_ns - *first_timestamp_ns) / 1e9;
+        const TelemetryRouteResult route = route_telemetry_packet(game, QByteArrayView(datagram.payload));
+        out << routed_datagram_json(seconds, route) << '\n';
+    }
+}
+
+}  // namespace
+
+int run_frames_command(std::span<const std::string> arguments, ReplayIo io)
+{
+    const ParsedReplayArguments parsed = parse_replay_arguments(arguments);
+    if (!parsed.arguments) {
+        io.err << "korvane-replay: " << parsed.error << '\n';
+        return REPLAY_EXIT_USAGE;
+    }
+    CaptureReader reader;
+    if (const CaptureStatus opened = reader.open(parsed.arguments->capture_path); !opened.ok()) {
+        io.err << "korvane-replay: " << opened.error << '\n';
+        return REPLAY_EXIT_BAD_INPUT;
+    }
+    const std::string error = print_frames(reader, parsed.arguments->game, io.out);
+    io.out.flush();
+    if (!error.empty()) {
+        io.err << "korvane-replay: " << error << '\n';
+        return REPLAY_EXIT_BAD_INPUT;
+    }
+    if (!io.out) {
+        io.err << "korvane-replay: cannot write to standard output\n";
+        return REPLAY_EXIT_BAD_INPUT;
+    }
+    return REPLAY_EXIT_OK;
+}
+
+}  // namespace orv

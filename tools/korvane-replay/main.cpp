@@ -1,0 +1,12 @@
+#include "korvane-replay/replay_commands.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);  // one line per datagram: long captures print a lot
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return orv::run_replay(arguments, {std::cout, std::cerr});
+}
