@@ -1,0 +1,61 @@
+#include "common/platform_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <system_error>
+
+namespace orv {
+
+std::string package_directory()
+{
+    if (QCoreApplication::instance() == nullptr) {
+        return QDir::currentPath().toStdString();
+    }
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
+std::string executable_file_name(std::string_view base)
+{
+    std::string name(base);
+    name += EXECUTABLE_SUFFIX;
+    return name;
+}
+
+std::filesystem::path to_filesystem_path(const std::string& utf8_path)
+{
+    const QString path = QString::fromStdString(utf8_path);
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    // Qt spells file names in the local 8-bit encoding on Unix; do the same so
+    // both APIs agree on every name.
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+std::optional<std::string> create_directory_path(const std::string& utf8_path)
+{
+    // The standard library reports the system's reason for a failure, which
+    // QDir::mkpath does not.
+    std::error_code error;
+    const std::filesystem::path path = to_filesystem_path(utf8_path);
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        return error.message();
+    }
+    if (!std::filesystem::is_directory(path, error)) {
+        return std::make_error_code(std::errc::not_a_directory).message();
+    }
+    return std::nullopt;
+}
+
+std::string join_native_path(const std::string& folder, std::string_view name)
+{
+    const QString joined = QDir(QString::fromStdString(folder))
+                               .filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    return QDir::toNativeSeparators(joined).toStdString();
+}
+
+}  // namespace orv

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "output/output_event_payload.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+class QUdpSocket;
+
+namespace orv {
+
+struct OutputEventSendResult {
+    std::string message;
+    std::string details;
+    bool ok = true;
+    std::int64_t sent_count = 0;
+};
+
+// Delivers output events as UDP datagrams to the output server. One socket is
+// made on the first real send and reused; a failed send drops it so the next
+// send starts with a fresh one. Used on one thread only.
+class OutputEventSender {
+public:
+    explicit OutputEventSender(std::string host = "127.0.0.1", std::uint16_t event_port = HAPTIC_EVENT_PORT);
+    ~OutputEventSender();
+    OutputEventSender(const OutputEventSender&) = delete;
+    OutputEventSender& operator=(const OutputEventSender&) = delete;
+
+    // With `execute` false nothing leaves the application: the result only
+    // describes what would be sent.
+    OutputEventSendResult send(std::span<const OutputEventPayload> payloads, bool execute = false);
+    void close();
+
+    const std::string& host() const { return host_; }
+    std::uint16_t event_port() const { return event_port_; }
+
+private:
+    OutputEventSendResult send_now(std::span<const OutputEventPayload> payloads);
+
+    std::string host_;
+    std::uint16_t event_port_;
+    std::unique_ptr<QUdpSocket> socket_;
+};
+
+// The wire form as ASCII bytes: every character outside ASCII becomes '?'.
+QByteArray ascii_datagram(const std::string& message);
+
+}  // namespace orv
