@@ -1,0 +1,22 @@
+// Ondrel: the output server that drives the DualSense for Korvane.
+#include "ondrel/ondrel_program.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    // Qt decodes the command line with the system's conventions (UTF-16 on
+    // Windows), so device names outside ASCII arrive intact.
+    std::vector<std::string> arguments;
+    const QStringList given = QCoreApplication::arguments();
+    for (qsizetype index = 1; index < given.size(); ++index) {
+        arguments.push_back(given[index].toStdString());
+    }
+    return orv::ondrel::run_ondrel(arguments, std::cout, std::cerr);
+}

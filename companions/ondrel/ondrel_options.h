@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace orv::ondrel {
+
+// The command line. Threading: plain values and pure functions.
+// Optional fields are absent when the option was not given,
+// so the settings file can fill them.
+struct OndrelOptions {
+    std::uint16_t event_port = 18801;
+    std::uint16_t status_port = 18802;
+    bool no_keys = false;  // accepted for the launcher's sake; changes nothing
+    std::optional<std::string> output_device;
+    std::optional<int> master_gain_percent;
+    bool no_trigger_hid = false;
+    bool list_output_devices = false;
+    std::optional<std::string> journal_path;
+    bool simulate_input = false;
+    bool help = false;
+};
+
+struct ParsedOndrelOptions {
+    std::optional<OndrelOptions> options;
+    std::string error;  // set when `options` is empty
+};
+
+// `arguments` exclude the program name. Options taking a value accept it as
+// the next argument or after "=" ("--event-port=18801"); each option may be
+// given once; there are no positional arguments.
+ParsedOndrelOptions parse_ondrel_options(std::span<const std::string> arguments);
+
+// The --help text.
+std::string ondrel_usage();
+
+}  // namespace orv::ondrel

@@ -1,0 +1,193 @@
+#include "ondrel/ondrel_service.h"
+
+#include "common/clock.h"
+#include "output/output_service_settings.h"
+#include "ondrel/controller_model.h"
+#include "ondrel/event_journal.h"
+#include "ondrel/event_server.h"
+#include "ondrel/handoff_settings.h"
+#include "ondrel/null_backend.h"
+#include "ondrel/output_device_list.h"
+#include "ondrel/server_configuration.h"
+#include "ondrel/server_log.h"
+#include "ondrel/shutdown_requests.h"
+#include "ondrel/simulated_controller.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <memory>
+#include <utility>
+
+namespace orv::ondrel {
+
+namespace {
+
+// The start-up device check must leave time for the rest of the start.
+constexpr std::chrono::milliseconds DEVICE_CHECK_BUDGET{3000};
+
+std::string settings_file_path()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    return QDir(folder).filePath(QString::fromUtf8(OUTPUT_SERVICE_SETTINGS_FILE.data(),
+                                                   static_cast<qsizetype>(OUTPUT_SERVICE_SETTINGS_FILE.size())))
+        .toStdString();
+}
+
+HandoffSettings read_settings(ServerLog& log)
+{
+    const std::string path = settings_file_path();
+    const HandoffSettingsReading reading = read_handoff_settings(path);
+    switch (reading.state) {
+    case HandoffFileState::Missing:
+        log.info("settings file " + path + " is not present; using defaults");
+        break;
+    case HandoffFileState::Malformed:
+        log.error("settings file " + path + " is malformed (" + reading.error + "); using defaults");
+        break;
+    case HandoffFileState::Read:
+        log.info("settings file " + path + " read");
+        break;
+    }
+    for (const std::string& warning : reading.warnings) {
+        log.warning(warning);
+    }
+    return reading.settings;
+}
+
+std::optional<std::string> journal_environment()
+{
+    if (!qEnvironmentVariableIsSet("ONDREL_JOURNAL")) {
+        return std::nullopt;
+    }
+    return qEnvironmentVariable("ONDREL_JOURNAL").toStdString();
+}
+
+// Whether a real backend could play on the selected device. A device that is
+// not there is a warning, never a reason to stop serving events.
+bool output_device_usable(const ServerConfiguration& configuration, ServerLog& log)
+{
+    const std::string& device = configuration.output_device.value;
+    if (device.empty()) {
+        log.warning("no output device selected; haptics stay silent");
+        return false;
+    }
+    if (!output_device_listing_supported()) {
+        log.warning("cannot check the output device: this build has no device listing (built without PortAudio)");
+        return true;
+    }
+    const OutputDeviceListing listing = list_output_devices_within(DEVICE_CHECK_BUDGET);
+    if (!listing.ok) {
+        log.warning("cannot check the output device: " + listing.error);
+        return true;
+    }
+    if (!device_is_listed(listing.names, device)) {
+        log.warning("output device \"" + device + "\" is not present; events are served with silent haptics");
+        return false;
+    }
+    log.info("output device \"" + device + "\" is present");
+    return true;
+}
+
+std::unique_ptr<EventJournal> open_journal(const ServerConfiguration& configuration, ServerLog& log, bool& failed)
+{
+    failed = false;
+    if (configuration.journal_path.value.empty()) {
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<EventJournal> journal =
+        EventJournal::open(QString::fromStdString(configuration.journal_path.value), error);
+    if (!journal) {
+        log.error("cannot open the journal \"" + configuration.journal_path.value + "\": " + error);
+        failed = true;
+    }
+    return journal;
+}
+
+void log_configuration(const OndrelOptions& options, const ServerConfiguration& configuration, ServerLog& log)
+{
+    for (const std::string& line : describe_configuration(configuration)) {
+        log.info(line);
+    }
+    if (options.no_keys) {
+        log.info("--no-keys: accepted; it has no effect");
+    }
+}
+
+void log_counts(const EventServerCounts& counts, ServerLog& log)
+{
+    log.info("datagrams received " + std::to_string(counts.received) + ", applied " + std::to_string(counts.applied) +
+             ", rejected " + std::to_string(counts.rejected));
+}
+
+}  // namespace
+
+int serve(const OndrelOptions& options, std::ostream& out, std::ostream& err)
+{
+    ServerLog log(out, err);
+    log.info("Ondrel starting (pid " + std::to_string(QCoreApplication::applicationPid()) + ")");
+
+    // Watched from the start, so a request that comes during the start-up
+    // checks is handled as soon as the event loop runs.
+    EventServer* active_server = nullptr;
+    SimulatedController* active_simulation = nullptr;
+    bool ending = false;
+    const ShutdownRequests shutdown([&](const std::string& reason) {
+        if (active_server == nullptr || std::exchange(ending, true)) {
+            return;
+        }
+        active_server->release_triggers("end requested (" + reason + ")");
+        if (active_simulation != nullptr) {
+            active_simulation->stop();
+        }
+        active_server->stop();
+        QCoreApplication::exit(0);
+    });
+    if (!shutdown.error().empty()) {
+        log.warning(shutdown.error());
+    }
+
+    const HandoffSettings settings = read_settings(log);
+    const ServerConfiguration configuration = resolve_server_configuration(options, settings, journal_environment());
+    log_configuration(options, configuration, log);
+    const bool haptics_audible = output_device_usable(configuration, log);
+
+    bool journal_failed = false;
+    const std::unique_ptr<EventJournal> journal = open_journal(configuration, log, journal_failed);
+    if (journal_failed) {
+        return 1;
+    }
+
+    const SystemMonotonicClock clock;
+    ControllerModel model(clock, configuration.master_gain_percent.value / 100.0);
+    NullBackend backend;
+    log.info("backend: " + backend.description());
+    EventServer server(clock, model, backend, log,
+                       {.event_port = configuration.event_port,
+                        .trigger_hid = configuration.trigger_hid.value,
+                        .haptics_audible = haptics_audible,
+                        .journal = journal.get()});
+    if (const auto error = server.start()) {
+        log.error("cannot listen on 127.0.0.1:" + std::to_string(configuration.event_port) + ": " + *error);
+        return 1;
+    }
+
+    std::unique_ptr<SimulatedController> simulated;
+    if (configuration.simulate_input) {
+        simulated = std::make_unique<SimulatedController>(clock, configuration.status_port, log);
+        simulated->start();
+    }
+
+    active_server = &server;
+    active_simulation = simulated.get();
+    log.info("listening for events on 127.0.0.1:" + std::to_string(configuration.event_port));
+    const int code = QCoreApplication::exec();
+    active_server = nullptr;
+    active_simulation = nullptr;
+    log_counts(server.counts(), log);
+    log.info("Ondrel stopped");
+    return code;
+}
+
+}  // namespace orv::ondrel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::ondrel {
+
+// The active playback devices as the audio library sees them.
+struct OutputDeviceListing {
+    bool ok = false;
+    std::vector<std::string> names;  // in the library's order, each name once
+    std::string error;               // why the listing failed
+    bool timed_out = false;          // the library did not answer in time
+};
+
+// False when the program was built without PortAudio.
+bool output_device_listing_supported();
+
+// Every device with at least one output channel, over every host API, each
+// name once. An empty list is a success: a machine may have no sound card.
+// Threading: blocks; call from one thread at a time.
+OutputDeviceListing list_output_devices();
+
+// list_output_devices on a helper thread, given up after `budget`: an audio
+// library can hang on a broken driver, and the caller has a deadline to keep.
+// After a time-out the helper thread is left behind, still blocked.
+OutputDeviceListing list_output_devices_within(std::chrono::milliseconds budget);
+
+// Whether `wanted` is among `names`, both trimmed, ignoring letter case.
+bool device_is_listed(const std::vector<std::string>& names, std::string_view wanted);
+
+}  // namespace orv::ondrel

@@ -1,0 +1,100 @@
+#include "ondrel/server_configuration.h"
+
+#include <QByteArray>
+
+namespace orv::ondrel {
+
+namespace {
+
+constexpr int DEFAULT_MASTER_GAIN_PERCENT = 100;
+
+template <typename T>
+Sourced<T> first_given(const std::optional<T>& from_command_line, const std::optional<T>& from_file, T fallback)
+{
+    if (from_command_line) {
+        return {*from_command_line, "command line"};
+    }
+    if (from_file) {
+        return {*from_file, "settings file"};
+    }
+    return {std::move(fallback), "default"};
+}
+
+std::string trimmed(const std::string& text)
+{
+    return QByteArray::fromStdString(text).trimmed().toStdString();
+}
+
+// --no-trigger-hid can only switch the triggers off; without it the file's
+// DSX flag decides.
+Sourced<bool> trigger_hid_from(const OndrelOptions& options, const HandoffSettings& settings)
+{
+    if (options.no_trigger_hid) {
+        return {false, "command line"};
+    }
+    if (settings.dsx_udp_enabled) {
+        return {!*settings.dsx_udp_enabled, "settings file"};
+    }
+    return {true, "default"};
+}
+
+Sourced<std::string> journal_from(const OndrelOptions& options, const std::optional<std::string>& environment)
+{
+    if (options.journal_path) {
+        return {*options.journal_path, "command line"};
+    }
+    if (environment && !environment->empty()) {
+        return {*environment, "environment"};
+    }
+    return {"", "default"};
+}
+
+std::string quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+}  // namespace
+
+ServerConfiguration resolve_server_configuration(const OndrelOptions& options, const HandoffSettings& settings,
+                                                 const std::optional<std::string>& journal_environment)
+{
+    ServerConfiguration configuration;
+    configuration.event_port = options.event_port;
+    configuration.status_port = options.status_port;
+    configuration.output_device = first_given(options.output_device, settings.haptic_audio_device, std::string());
+    configuration.output_device.value = trimmed(configuration.output_device.value);
+    configuration.master_gain_percent =
+        first_given(options.master_gain_percent, settings.dsx_audio_volume_percent, DEFAULT_MASTER_GAIN_PERCENT);
+    configuration.trigger_hid = trigger_hid_from(options, settings);
+    configuration.audio_export_enabled = first_given(std::optional<bool>(), settings.dsx_audio_export_enabled, false);
+    configuration.audio_export_device = trimmed(settings.dsx_audio_device.value_or(""));
+    configuration.simulate_input = options.simulate_input;
+    configuration.journal_path = journal_from(options, journal_environment);
+    return configuration;
+}
+
+std::vector<std::string> describe_configuration(const ServerConfiguration& configuration)
+{
+    const auto from = [](const std::string& source) { return " (" + source + ")"; };
+    const ServerConfiguration& c = configuration;
+    std::vector<std::string> lines;
+    lines.push_back("output device: " + (c.output_device.value.empty() ? "none" : quoted(c.output_device.value)) +
+                    from(c.output_device.source));
+    lines.push_back("master gain: " + std::to_string(c.master_gain_percent.value) + "%" +
+                    from(c.master_gain_percent.source));
+    lines.push_back(std::string("trigger HID: ") + (c.trigger_hid.value ? "on" : "off, DSX drives the triggers") +
+                    from(c.trigger_hid.source));
+    lines.push_back("audio export: " +
+                    (c.audio_export_enabled.value ? "on to " + quoted(c.audio_export_device) : std::string("off")) +
+                    from(c.audio_export_enabled.source));
+    lines.push_back(std::string("controller status: ") +
+                    (c.simulate_input ? "simulated controller, 100 Hz to 127.0.0.1:" + std::to_string(c.status_port)
+                                      : "sent to 127.0.0.1:" + std::to_string(c.status_port) +
+                                            " while a controller is connected"));
+    lines.push_back("journal: " + (c.journal_path.value.empty() ? "off" : quoted(c.journal_path.value)) +
+                    from(c.journal_path.source));
+    return lines;
+}
+
+}  // namespace orv::ondrel
