@@ -119,6 +119,23 @@ TEST(OutputEventSender, AFailedSendIsReportedAndTheNextSendWorks)
     EXPECT_EQ(names_of(listener.receive(1)), (std::vector<std::string>{"ROAD_BUMPS"}));
 }
 
+TEST(OutputEventSender, SendingToAPortNobodyListensOnNeverBreaksTheNextSend)
+{
+    std::uint16_t closed_port = 0;
+    {
+        EventListener gone;
+        closed_port = gone.port();
+    }
+    OutputEventSender sender("127.0.0.1", closed_port);
+    const std::vector<OutputEventPayload> payloads = {road_bumps({.left = 0.0, .right = 0.0})};
+    // The system may report the refused datagram on a later send; either way
+    // the result says so and the sender recovers.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const OutputEventSendResult result = sender.send(payloads, true);
+        EXPECT_TRUE(result.ok || result.message == "Output event UDP send failed.") << result.details;
+    }
+}
+
 struct RuntimeFixture : ::testing::Test {
     TestPackage package;
     EventListener listener;
