@@ -1,5 +1,7 @@
 #include "state/telemetry_state.h"
 
+#include "state/drift_hud_components.h"
+#include "state/rpm_hud_derivation.h"
 #include "state/telemetry_items.h"
 #include "telemetry/packet_router.h"
 
@@ -65,9 +67,11 @@ void TelemetryState::record_frame(const TelemetryFrame& frame)
     update_horizon_driving_latch();
 
     if (last_parsed) {
+        record_rpm_shift_guide(*this);
+    }
+    record_drift_hud_frame(drift_hud, *this, last_parsed);
+    if (last_parsed) {
         record_history_samples();
-    } else {
-        drift_hud.reset();
     }
 }
 
@@ -120,8 +124,7 @@ std::array<double, 4> TelemetryState::tire_slip_levels() const
 
 double TelemetryState::steer_balance_value()
 {
-    // The stabilised balance as last computed by the steering derivation.
-    return steer_hud_stable_balance;
+    return current_oversteer_balance().balance;
 }
 
 std::vector<float> TelemetryState::samples_for(std::string_view item) const

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/clock.h"
+#include "engines/drift/drift_signals.h"
 #include "state/drift_hud_state.h"
 #include "state/sample_history.h"
 #include "state/telemetry_card_state.h"
 #include "state/telemetry_item_values.h"
 #include "state/telemetry_last_fields.h"
+#include "state/tire_hud_values.h"
 #include "telemetry/telemetry_frame.h"
 
 #include <array>
@@ -98,6 +100,39 @@ public:
     GForceValues g_force_values() const;
     std::array<double, 4> tire_slip_levels() const;
     double steer_balance_value();
+
+    // HUD derivations. The non-const ones advance a filter on every call
+    // (a HUD calls them once per repaint) or, for the steering balance, once
+    // per recorded datagram.
+    double stable_rpm_hud_value();
+    double current_rpm_hud_peak_guide();
+    static double rpm_display_max_rpm(double max_rpm);
+    static std::string format_gear_for_hud(std::optional<std::int64_t> gear);
+    static std::string rpm_gear_color(double rpm, double max_rpm, double idle_rpm);
+
+    static double convert_hud_speed(double speed_kmh, std::string_view unit);
+    static std::string hud_speed_unit_label(std::string_view unit);
+    double smoothed_engine_hud_power(double watts);
+    double smoothed_engine_hud_boost(double psi);
+    static double convert_hud_power(double watts, std::string_view unit);
+    static std::string hud_power_unit_label(std::string_view unit);
+    static std::string format_hud_power_value(double watts, std::string_view unit);
+    static double convert_hud_boost(double psi, std::string_view unit);
+    static std::string hud_boost_unit_label(std::string_view unit);
+    static std::string format_hud_boost_value(double psi, std::string_view unit);
+    static double boost_display_positive_max(double peak_psi);
+    static bool engine_hud_should_show_boost_meter(double peak_psi, double boost_psi);
+
+    double tire_temperature_f(std::string_view corner) const;
+    double recommended_brake_level() const;
+    double recommended_throttle_level() const;
+    AxleSlip brake_slip_values() const;
+    AxleSlip throttle_driven_slip_values() const;
+
+    OversteerBalance raw_oversteer_balance() const;
+    OversteerBalance current_oversteer_balance();
+    double hud_slip_angle_value() const;
+    double hud_slip_angle_degrees() const;
 
     // The item's history (the output history for output graph items), oldest first.
     std::vector<float> samples_for(std::string_view item) const;
