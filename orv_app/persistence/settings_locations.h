@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// Where the settings file and its backups live. Every function takes an
+// optional root folder standing in for the program directory, so tests and
+// tools can point the whole layout at a folder of their own.
+//
+// Paths are UTF-8 text with forward slashes, the form every Qt file API
+// accepts on every platform; texts shown to the user convert them with
+// `display_path`.
+
+inline constexpr std::string_view SETTINGS_DIR_NAME = "user_data";
+inline constexpr std::string_view SETTINGS_FILE_NAME = "korvane_settings.json";
+inline constexpr std::string_view BACKUP_DIR_NAME = "settings_backups";
+
+// The folder of the running executable. A packaged and an unpackaged build
+// both keep their own files beside the executable, so one rule serves both.
+std::string app_root_dir();
+
+// root/user_data
+std::string user_data_dir(const std::optional<std::string>& root = std::nullopt);
+
+// root/user_data/korvane_settings.json
+std::string settings_file_path(const std::optional<std::string>& root = std::nullopt);
+
+// root/user_data/settings_backups
+std::string backup_dir(const std::optional<std::string>& root = std::nullopt);
+
+// A path spelled with the platform's separators, for texts the user reads.
+std::string display_path(const std::string& path);
+
+}  // namespace orv

@@ -1,0 +1,48 @@
+#include "persistence/preset_loader.h"
+#include "persistence/settings_snapshot_apply.h"
+#include "persistence/settings_snapshot_export.h"
+#include "persistence/settings_store.h"
+#include "state/app_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+namespace orv {
+namespace {
+
+// The start-up road: built-in presets first, then the settings file.
+AppState started_state()
+{
+    AppState state;
+    load_builtin_presets_into_state(state, std::string(KORVANE_BUILTIN_PRESETS_DIR));
+    return state;
+}
+
+TEST(SettingsFileRoundTrip, ExportSaveLoadApplyGivesTheSameState)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = QDir(folder.path()).filePath(QStringLiteral("user_data/korvane_settings.json")).toStdString();
+
+    AppState source = started_state();
+    source.set_game_mode(GameMode::MOTORSPORT);
+    source.set_haptic_effect_value("Road Bumps", 3);
+    source.set_udp_port(std::int64_t{9100});
+    const nlohmann::ordered_json exported = export_app_state(source);
+    save_settings_snapshot(exported, path);
+
+    const auto loaded = load_settings_snapshot(path);
+    ASSERT_TRUE(loaded.has_value());
+    AppState restored = started_state();
+    apply_app_state_snapshot(restored, *loaded);
+    EXPECT_EQ(export_app_state(restored), exported);
+    EXPECT_EQ(restored.udp_port, 9100);
+    EXPECT_EQ(restored.game_mode, GameMode::MOTORSPORT);
+}
+
+}  // namespace
+}  // namespace orv
