@@ -4,6 +4,7 @@
 #include "engines/trigger/trigger_effect_engine.h"
 #include "settings_model/effect_defaults.h"
 
+#include "drift_test_frames.h"
 #include "event_lookup.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@
 namespace orv::test {
 namespace {
 
-// A rear-wheel-drive car held in a full drift on the throttle, rear wheels
-// spinning: the wheelspin buzz and the throttle pressure both have work.
+// A car held in a full drift in third gear, rear wheels spinning: the
+// wheelspin buzz and the throttle pressure both have work.
 TelemetryFrame drifting_frame()
 {
     TelemetryFrame frame;
@@ -25,26 +26,7 @@ TelemetryFrame drifting_frame()
     frame.gear = 3;
     frame.rpm = 6000.0F;
     frame.max_rpm = 8000.0F;
-    frame.speed = 90.0F;
-    frame.tire_slip_angle_fl = 0.4F;
-    frame.tire_slip_angle_fr = 0.4F;
-    frame.tire_slip_angle_rl = 1.6F;
-    frame.tire_slip_angle_rr = 1.6F;
-    frame.tire_combined_slip_fl = 0.5F;
-    frame.tire_combined_slip_fr = 0.5F;
-    frame.tire_combined_slip_rl = 2.5F;
-    frame.tire_combined_slip_rr = 2.5F;
-    frame.tire_slip_ratio_rl = 1.5F;
-    frame.tire_slip_ratio_rr = 1.5F;
-    frame.wheel_rotation_speed_fl = 40.0F;
-    frame.wheel_rotation_speed_fr = 40.0F;
-    frame.wheel_rotation_speed_rl = 60.0F;
-    frame.wheel_rotation_speed_rr = 60.0F;
-    frame.angular_velocity_y = 1.2F;
-    frame.accel_x = 9.0F;
-    frame.steer = -60.0F;
-    frame.throttle = 200.0F;
-    frame.drive_train = 1;
+    make_full_drift(frame);
     return frame;
 }
 

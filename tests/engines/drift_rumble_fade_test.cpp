@@ -7,6 +7,7 @@
 #include "engines/drift/drift_score.h"
 #include "engines/drift/drift_signals.h"
 #include "engines/drift/drift_smoothing.h"
+#include "engines/drift_test_frames.h"
 #include "engines/frame_sequence.h"
 #include "settings_model/effect_setting.h"
 #include "telemetry/telemetry_frame.h"
@@ -25,6 +26,8 @@
 namespace orv {
 namespace {
 
+using test::make_full_drift;
+
 using test::FRAME_PERIOD_SECONDS;
 using test::FrameSequence;
 
@@ -35,33 +38,6 @@ constexpr float FLOAT_INF = std::numeric_limits<float>::infinity();
 
 // ---------------------------------------------------------------------------
 // Frames
-
-// A rear-wheel-drive car in a full drift at 90 km/h: the rear tyres slide at
-// a much larger angle than the front, the body yaws, the driver counter-steers
-// on the throttle and the rear wheels spin. Its instantaneous score is near 1.
-void make_full_drift(TelemetryFrame& frame)
-{
-    frame.speed = 90.0F;
-    frame.tire_slip_angle_fl = 0.4F;
-    frame.tire_slip_angle_fr = 0.4F;
-    frame.tire_slip_angle_rl = 1.6F;
-    frame.tire_slip_angle_rr = 1.6F;
-    frame.tire_combined_slip_fl = 0.5F;
-    frame.tire_combined_slip_fr = 0.5F;
-    frame.tire_combined_slip_rl = 2.5F;
-    frame.tire_combined_slip_rr = 2.5F;
-    frame.tire_slip_ratio_rl = 1.5F;
-    frame.tire_slip_ratio_rr = 1.5F;
-    frame.wheel_rotation_speed_fl = 40.0F;
-    frame.wheel_rotation_speed_fr = 40.0F;
-    frame.wheel_rotation_speed_rl = 60.0F;
-    frame.wheel_rotation_speed_rr = 60.0F;
-    frame.angular_velocity_y = 1.2F;
-    frame.accel_x = 9.0F;
-    frame.steer = -60.0F;
-    frame.throttle = 200.0F;
-    frame.drive_train = 1;
-}
 
 // The same car driving straight at 90 km/h with all four tyres gripping.
 void make_straight_cruise(TelemetryFrame& frame)

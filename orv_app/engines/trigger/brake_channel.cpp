@@ -2,6 +2,7 @@
 
 #include "engines/trigger/brake_resistance.h"
 #include "engines/trigger/pedal_pressure.h"
+#include "engines/trigger/trigger_channel_params.h"
 #include "engines/trigger/trigger_effect_names.h"
 #include "engines/trigger/trigger_frame_readings.h"
 #include "output/event_value_conversion.h"
@@ -125,18 +126,7 @@ void update_brake_specs(const TriggerFrameContext& context, const BrakeChannelSt
 OutputEventPayload brake_event(int force, const TriggerPulseOutput& pulse, std::optional<double> wall_percent,
                                const WallClock& wall_clock)
 {
-    std::optional<double> start;
-    if (wall_percent) {
-        start = static_cast<double>(wall_position_percent_to_start_byte(*wall_percent));
-    }
-    return trigger_brake({.force = static_cast<double>(force),
-                          .pulse = static_cast<double>(pulse.pulse),
-                          .pulse_rate = static_cast<double>(pulse.pulse_rate),
-                          .vibrate_amp = static_cast<double>(pulse.vibrate_amp),
-                          .vibrate_freq = static_cast<double>(pulse.vibrate_freq),
-                          .vibrate_start_zone = static_cast<double>(pulse.vibrate_start_zone),
-                          .start = start},
-                         wall_clock);
+    return trigger_brake(trigger_channel_params<TriggerBrakeParams>(force, pulse, wall_percent), wall_clock);
 }
 
 }  // namespace

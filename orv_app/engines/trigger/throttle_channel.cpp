@@ -2,6 +2,7 @@
 
 #include "engines/trigger/pedal_pressure.h"
 #include "engines/trigger/rpm_rev_limit_trigger.h"
+#include "engines/trigger/trigger_channel_params.h"
 #include "engines/trigger/trigger_effect_names.h"
 #include "engines/trigger/trigger_frame_readings.h"
 #include "output/event_value_conversion.h"
@@ -189,20 +190,9 @@ void update_throttle_specs(double now_seconds, const ThrottleChannelState& state
 }
 
 OutputEventPayload throttle_event(int force, const TriggerPulseOutput& pulse, std::optional<double> wall_percent,
-                                  const WallClock& wall_clock)
+                               const WallClock& wall_clock)
 {
-    std::optional<double> start;
-    if (wall_percent) {
-        start = static_cast<double>(wall_position_percent_to_start_byte(*wall_percent));
-    }
-    return trigger_throttle({.force = static_cast<double>(force),
-                             .pulse = static_cast<double>(pulse.pulse),
-                             .pulse_rate = static_cast<double>(pulse.pulse_rate),
-                             .vibrate_amp = static_cast<double>(pulse.vibrate_amp),
-                             .vibrate_freq = static_cast<double>(pulse.vibrate_freq),
-                             .vibrate_start_zone = static_cast<double>(pulse.vibrate_start_zone),
-                             .start = start},
-                            wall_clock);
+    return trigger_throttle(trigger_channel_params<TriggerThrottleParams>(force, pulse, wall_percent), wall_clock);
 }
 
 void store_sent_forces(ThrottleChannelState& state, const ThrottleOutputs& outputs)
