@@ -1,0 +1,180 @@
+#include "output/sound_to_haptic_runtime.h"
+
+#include "common/child_process.h"
+#include "common/platform_paths.h"
+#include "output/sound_to_haptic_command.h"
+#include "output/sound_to_haptic_device_list.h"
+#include "state/app_state.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace orv {
+
+namespace {
+
+constexpr std::string_view NOT_BUILT = "Sound To Haptic bridge executable is not built yet.";
+
+SoundToHapticResult result(bool ok, bool changed, std::string details)
+{
+    return {ok, changed, std::move(details), {}};
+}
+
+std::string default_error_log_path()
+{
+    const std::string name = std::string(SOUND_TO_HAPTIC_ERROR_LOG_PREFIX)
+                             + std::to_string(QCoreApplication::applicationPid()) + ".err.log";
+    return join_native_path(QDir::tempPath().toStdString(), name);
+}
+
+std::string folder_of(const std::string& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(QString::fromStdString(path)).absolutePath()).toStdString();
+}
+
+std::string seconds_text(double seconds)
+{
+    const double whole = std::round(seconds);
+    if (std::abs(seconds - whole) < 1e-9) {
+        return std::to_string(static_cast<long long>(whole));
+    }
+    return QString::number(seconds, 'g', 6).toStdString();
+}
+
+// Empties the log so that a start-up failure reports this run's message only.
+std::optional<std::string> truncate_log(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return file.errorString().toStdString();
+    }
+    return std::nullopt;
+}
+
+QByteArray read_log(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+SoundToHapticRuntime::SoundToHapticRuntime(SoundToHapticRuntimeConfig config)
+    : base_dir_(config.base_dir.empty() ? package_directory() : std::move(config.base_dir)),
+      project_dir_(sound_to_haptic_project_dir(base_dir_)),
+      error_log_path_(config.error_log_path.empty() ? default_error_log_path() : std::move(config.error_log_path)),
+      list_timeout_seconds_(config.list_timeout_seconds)
+{
+}
+
+SoundToHapticRuntime::~SoundToHapticRuntime() = default;
+
+std::optional<std::string> SoundToHapticRuntime::executable() const
+{
+    return find_sound_to_haptic_executable(project_dir_);
+}
+
+bool SoundToHapticRuntime::is_running() const
+{
+    return child_ != nullptr && child_->running();
+}
+
+SoundToHapticResult SoundToHapticRuntime::list_capture_devices() const
+{
+    const std::optional<std::string> program = executable();
+    if (!program) {
+        return result(false, false, std::string(NOT_BUILT));
+    }
+    ChildProcess child;
+    const ChildProcessStartResult started =
+        child.start({*program, {std::string(SOUND_TO_HAPTIC_LIST_OPTION)}, folder_of(*program), {}, {}});
+    if (!started.ok) {
+        return result(false, false, "Device scan failed: " + started.error);
+    }
+    if (!child.wait_for_exit(list_timeout_seconds_)) {
+        child.kill();
+        child.wait_for_exit(SOUND_TO_HAPTIC_STOP_WAIT_SECONDS);
+        return result(false, false,
+                      "Device scan failed: timed out after " + seconds_text(list_timeout_seconds_) + " seconds.");
+    }
+    return read_sound_to_haptic_device_list(child.exit_code(),
+                                            decode_sound_to_haptic_output(child.read_standard_output()),
+                                            decode_sound_to_haptic_output(child.read_standard_error()));
+}
+
+SoundToHapticResult SoundToHapticRuntime::start(const AppState& state)
+{
+    const std::optional<std::string> program = executable();
+    if (!program) {
+        return result(false, false, std::string(NOT_BUILT));
+    }
+    const std::string capture_device = QString::fromStdString(state.sound_to_haptic.capture_device).trimmed().toStdString();
+    if (capture_device.empty()) {
+        return result(false, false, "Select and save a capture device first.");
+    }
+    stop();
+    return launch(*program, state, capture_device);
+}
+
+SoundToHapticResult SoundToHapticRuntime::launch(const std::string& executable_path, const AppState& state,
+                                                 const std::string& capture_device)
+{
+    if (const auto log_error = truncate_log(error_log_path_)) {
+        return result(false, false, "Sound To Haptic start failed: " + *log_error);
+    }
+    ChildProcessLaunch launch_spec;
+    launch_spec.program = executable_path;
+    launch_spec.arguments = sound_to_haptic_run_arguments(state.sound_to_haptic, state.dualsense_device.selected_device);
+    launch_spec.working_directory = folder_of(executable_path);
+    launch_spec.standard_output_file = QProcess::nullDevice().toStdString();
+    launch_spec.standard_error_file = error_log_path_;
+
+    child_ = std::make_unique<ChildProcess>();
+    const ChildProcessStartResult started = child_->start(launch_spec);
+    if (!started.ok) {
+        child_.reset();
+        return result(false, false, "Sound To Haptic start failed: " + started.error);
+    }
+    return check_startup(capture_device);
+}
+
+SoundToHapticResult SoundToHapticRuntime::check_startup(const std::string& capture_device)
+{
+    if (!child_->wait_for_exit(SOUND_TO_HAPTIC_STARTUP_CHECK_SECONDS)) {
+        return result(true, true, "Sound To Haptic started from: " + capture_device);
+    }
+    child_.reset();
+    const QString message = decode_sound_to_haptic_output(read_log(error_log_path_)).trimmed();
+    if (message.isEmpty()) {
+        return result(false, false, "Sound To Haptic bridge exited during startup.");
+    }
+    return result(false, false, message.toStdString());
+}
+
+SoundToHapticResult SoundToHapticRuntime::stop()
+{
+    if (child_ == nullptr) {
+        return result(true, false, "Sound To Haptic is already stopped.");
+    }
+    const std::unique_ptr<ChildProcess> child = std::move(child_);
+    if (!child->running()) {
+        return result(true, true, "Sound To Haptic process already exited.");
+    }
+    child->request_end();
+    if (!child->wait_for_exit(SOUND_TO_HAPTIC_STOP_WAIT_SECONDS)) {
+        child->kill();
+        if (!child->wait_for_exit(SOUND_TO_HAPTIC_STOP_WAIT_SECONDS)) {
+            return result(false, false, "Sound To Haptic stop failed: the process did not exit after it was killed.");
+        }
+    }
+    return result(true, true, "Sound To Haptic stopped.");
+}
+
+}  // namespace orv

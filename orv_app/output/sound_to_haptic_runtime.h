@@ -1,0 +1,77 @@
+#pragma once
+
+#include "output/sound_to_haptic_result.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+class AppState;
+class ChildProcess;
+
+// The device-list command must finish within this time.
+inline constexpr double SOUND_TO_HAPTIC_LIST_TIMEOUT_SECONDS = 8.0;
+// A bridge that exits within this time after its launch failed to start.
+inline constexpr double SOUND_TO_HAPTIC_STARTUP_CHECK_SECONDS = 0.35;
+// How long a stop waits after asking the bridge to end, and again after
+// killing it.
+inline constexpr double SOUND_TO_HAPTIC_STOP_WAIT_SECONDS = 2.0;
+inline constexpr std::string_view SOUND_TO_HAPTIC_ERROR_LOG_PREFIX = "korvane_sound_to_haptic_";
+
+struct SoundToHapticRuntimeConfig {
+    // The application's package folder when empty.
+    std::string base_dir;
+    // Receives the running bridge's error output. When empty, a file named
+    // after this process in the system's temporary folder.
+    std::string error_log_path;
+    double list_timeout_seconds = SOUND_TO_HAPTIC_LIST_TIMEOUT_SECONDS;
+};
+
+// Finds the sound-to-haptic bridge, lists its capture devices, and owns its
+// child process from a successful start to the next stop (or its own
+// destruction, which kills a bridge still running).
+//
+// The bridge's error output goes to a log file rather than a pipe: it is read
+// back when the bridge dies during the start-up check, and a bridge that keeps
+// writing to it afterwards can never block on a full pipe, whether or not
+// anyone polls this object.
+// Threading: window thread only; every operation blocks it (the device list
+// up to its time-out, a start 0.35 s plus a stop, a stop up to 4 s).
+class SoundToHapticRuntime {
+public:
+    explicit SoundToHapticRuntime(SoundToHapticRuntimeConfig config = {});
+    ~SoundToHapticRuntime();
+    SoundToHapticRuntime(const SoundToHapticRuntime&) = delete;
+    SoundToHapticRuntime& operator=(const SoundToHapticRuntime&) = delete;
+
+    const std::string& base_dir() const { return base_dir_; }
+    const std::string& project_dir() const { return project_dir_; }
+    const std::string& error_log_path() const { return error_log_path_; }
+
+    // The bridge's executable, searched anew on every call.
+    std::optional<std::string> executable() const;
+    // A child exists and has not exited.
+    bool is_running() const;
+
+    SoundToHapticResult list_capture_devices() const;
+    // Restarts the bridge with the saved capture device, the gain and filter
+    // settings and the saved DualSense playback device.
+    SoundToHapticResult start(const AppState& state);
+    SoundToHapticResult stop();
+
+private:
+    SoundToHapticResult launch(const std::string& executable_path, const AppState& state,
+                               const std::string& capture_device);
+    SoundToHapticResult check_startup(const std::string& capture_device);
+
+    std::string base_dir_;
+    std::string project_dir_;
+    std::string error_log_path_;
+    double list_timeout_seconds_;
+    std::unique_ptr<ChildProcess> child_;
+};
+
+}  // namespace orv
