@@ -1,0 +1,29 @@
+#pragma once
+
+#include "common/game_mode.h"
+#include "korvane-sim/frame_script.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orv::sim {
+
+// The datagram the game would send for a packet: Horizon Dash (324 bytes) or
+// Motorsport Dash (331 bytes), cut or zero-padded when the packet asks for
+// another size.
+QByteArray encode_sim_packet(const SimPacket& packet, GameMode game);
+
+// Writes the packets into a pcap file, one every 1/rate seconds from a fixed
+// start time, so that the same options give the same bytes. Empty on success,
+// else the reason.
+std::string write_sim_capture(const QString& path, const std::vector<SimPacket>& packets, GameMode game);
+
+// Sends the packets to host:port in real time, paced by the monotonic clock.
+std::string send_sim_packets(const std::string& host, std::uint16_t port, const std::vector<SimPacket>& packets,
+                             GameMode game);
+
+}  // namespace orv::sim
