@@ -1,5 +1,6 @@
 #include "korvane-replay/replay_commands.h"
 
+#include "korvane-replay/events_command.h"
 #include "korvane-replay/frames_command.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace {
 
 const std::array COMMANDS = std::to_array<ReplayCommand>({
     {"frames", "frames --game horizon|motorsport FILE", run_frames_command},
+    {"events", "events --game horizon|motorsport [--preset NAME] [--settings FILE] FILE", run_events_command},
 });
 
 bool asks_for_help(std::string_view argument)
