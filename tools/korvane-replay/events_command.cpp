@@ -153,16 +153,7 @@ int run_events_command(std::span<const std::string> arguments, ReplayIo io)
 
     const std::string error = replay_events(reader, bridge, clock, wall_clock, io.out);
     bridge.close();
-    io.out.flush();
-    if (!error.empty()) {
-        io.err << "korvane-replay: " << error << '\n';
-        return REPLAY_EXIT_BAD_INPUT;
-    }
-    if (!io.out) {
-        io.err << "korvane-replay: cannot write to standard output\n";
-        return REPLAY_EXIT_BAD_INPUT;
-    }
-    return REPLAY_EXIT_OK;
+    return finish_replay_output(error, io);
 }
 
 }  // namespace orv

@@ -47,16 +47,7 @@ int run_frames_command(std::span<const std::string> arguments, ReplayIo io)
         return REPLAY_EXIT_BAD_INPUT;
     }
     const std::string error = print_frames(reader, parsed.arguments->game, io.out);
-    io.out.flush();
-    if (!error.empty()) {
-        io.err << "korvane-replay: " << error << '\n';
-        return REPLAY_EXIT_BAD_INPUT;
-    }
-    if (!io.out) {
-        io.err << "korvane-replay: cannot write to standard output\n";
-        return REPLAY_EXIT_BAD_INPUT;
-    }
-    return REPLAY_EXIT_OK;
+    return finish_replay_output(error, io);
 }
 
 }  // namespace orv
