@@ -54,7 +54,7 @@ OutputRuntime::~OutputRuntime() = default;
 const OutputServicePlan& OutputRuntime::refresh_service_plan()
 {
     service_plan_ = discover_output_service(app_root_);
-    runner_plan_ = build_runner_plan(service_plan_);
+    runner_plan_ = build_runner_plan(service_plan_, event_sender_.event_port());
     package_audit_ = audit_output_service_package(service_plan_);
     return service_plan_;
 }

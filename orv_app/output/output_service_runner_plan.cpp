@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <string>
+
 namespace orv {
 
 namespace {
@@ -25,22 +27,23 @@ OutputServiceCommand powershell_command(const std::string& script)
     return {{"powershell", "-NoProfile", "-ExecutionPolicy", "Bypass", "-File", script}, folder_of(script)};
 }
 
-OutputServiceCommand server_command(std::vector<std::string> program, const std::string& file)
+OutputServiceCommand server_command(std::vector<std::string> program, const std::string& file,
+                                    std::uint16_t event_port)
 {
-    program.insert(program.end(), {"--event-port", std::string(OUTPUT_SERVER_EVENT_PORT_ARGUMENT), "--no-keys"});
+    program.insert(program.end(), {"--event-port", std::to_string(event_port), "--no-keys"});
     return {std::move(program), folder_of(file)};
 }
 
-std::optional<OutputServiceCommand> start_command(const OutputServicePlan& plan)
+std::optional<OutputServiceCommand> start_command(const OutputServicePlan& plan, std::uint16_t event_port)
 {
     if (plan.start_script) {
         return powershell_command(*plan.start_script);
     }
     if (plan.server_executable) {
-        return server_command({*plan.server_executable}, *plan.server_executable);
+        return server_command({*plan.server_executable}, *plan.server_executable, event_port);
     }
     if (plan.server_dll) {
-        return server_command({"dotnet", *plan.server_dll}, *plan.server_dll);
+        return server_command({"dotnet", *plan.server_dll}, *plan.server_dll, event_port);
     }
     if (plan.server_project) {
         // Only the project exists: the best that can be offered is building it.
@@ -77,7 +80,7 @@ std::string OutputServiceRunnerPlan::summary() const
     return "Output-service runner commands prepared: " + list + ".";
 }
 
-OutputServiceRunnerPlan build_runner_plan(const OutputServicePlan& plan)
+OutputServiceRunnerPlan build_runner_plan(const OutputServicePlan& plan, std::uint16_t event_port)
 {
     OutputServiceRunnerPlan runner;
     if (!plan.available()) {
@@ -88,7 +91,7 @@ OutputServiceRunnerPlan build_runner_plan(const OutputServicePlan& plan)
     if (!runner.execution_allowed) {
         runner.warning = REFERENCE_ONLY_WARNING;
     }
-    runner.start = start_command(plan);
+    runner.start = start_command(plan, event_port);
     if (plan.stop_script) {
         runner.stop = powershell_command(*plan.stop_script);
     }

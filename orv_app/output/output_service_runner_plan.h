@@ -1,14 +1,14 @@
 #pragma once
 
+#include "output/output_event_payload.h"
 #include "output/output_service_plan.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace orv {
-
-inline constexpr std::string_view OUTPUT_SERVER_EVENT_PORT_ARGUMENT = "18801";
 
 // A program and its arguments as a plain list (never a shell line), and the
 // folder it runs in. UTF-8.
@@ -36,6 +36,9 @@ struct OutputServiceRunnerPlan {
 
 // Start: the start script, else the executable, else the DLL through dotnet,
 // else a dotnet build of the project. Stop: the stop script, when present.
-OutputServiceRunnerPlan build_runner_plan(const OutputServicePlan& plan);
+// The server is told to listen on `event_port`, the port the runtime sends
+// its events to (tests give their own; the application the standard one).
+OutputServiceRunnerPlan build_runner_plan(const OutputServicePlan& plan,
+                                          std::uint16_t event_port = HAPTIC_EVENT_PORT);
 
 }  // namespace orv

@@ -239,6 +239,16 @@ TEST(OutputServiceRunnerPlan, StartCommandPerAssetKind)
     }
 }
 
+TEST(OutputServiceRunnerPlan, ServerListensWhereTheRuntimeSends)
+{
+    TestPackage package;
+    ASSERT_TRUE(TestPackage::write_file(package.path(QStringLiteral("runtime/") + EXECUTABLE), "x", true));
+    const OutputServiceRunnerPlan runner = build_runner_plan(discover_output_service(package.root()), 40123);
+    ASSERT_TRUE(runner.start.has_value());
+    const std::vector<std::string> tail(runner.start->command.begin() + 1, runner.start->command.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"--event-port", "40123", "--no-keys"}));
+}
+
 TEST(OutputServiceRunnerPlan, StopScriptOnlySummary)
 {
     OutputServiceRunnerPlan runner;
