@@ -13,7 +13,6 @@ namespace orv::sim {
 
 namespace {
 
-constexpr double CAPTURE_START_S = 1767225600.0;  // 2026-01-01 00:00:00 UTC
 constexpr std::uint16_t SOURCE_PORT = 5301;
 constexpr std::uint16_t GAME_DATA_OUT_PORT = 5300;
 
@@ -46,7 +45,7 @@ std::string write_sim_capture(const QString& path, const std::vector<SimPacket>&
     }
     for (const SimPacket& packet : packets) {
         const CaptureStatus status = writer.write_datagram(encode_sim_packet(packet, game),
-                                                           CAPTURE_START_S + packet.time_s, SOURCE_PORT,
+                                                           SIM_CAPTURE_START_SECONDS + packet.time_s, SOURCE_PORT,
                                                            GAME_DATA_OUT_PORT);
         if (!status.ok()) {
             return status.error;

@@ -12,6 +12,10 @@
 
 namespace orv::sim {
 
+// Where every capture starts: 2026-01-01 00:00:00 UTC, so that the same
+// options always give the same file.
+inline constexpr double SIM_CAPTURE_START_SECONDS = 1767225600.0;
+
 // The datagram the game would send for a packet: Horizon Dash (324 bytes) or
 // Motorsport Dash (331 bytes), cut or zero-padded when the packet asks for
 // another size.
