@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -134,10 +135,10 @@ struct ProcessResult {
     QByteArray err;
 };
 
-ProcessResult run_program(const QStringList& arguments)
+ProcessResult run_program(const QStringList& arguments, const QString& program = replay_program())
 {
     QProcess process;
-    process.start(replay_program(), arguments);
+    process.start(program, arguments);
     const bool finished = process.waitForFinished(30000);
     EXPECT_TRUE(finished);
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -169,6 +170,24 @@ TEST(ReplayProgram, ReadsTheSampleAndReportsBadFiles)
     const ProcessResult usage = run_program({"frames", "--game", "gt7", cut});
     EXPECT_EQ(usage.exit_code, 2);
     EXPECT_TRUE(usage.err.contains("usage:"));
+}
+
+// The tool finds the built-in presets beside itself, from any working folder;
+// a copy without them refuses to replay rather than print default events.
+TEST(ReplayProgram, EventsNeedTheBuiltInPresetsBesideTheTool)
+{
+    const ProcessResult packaged = run_program({"events", "--game", "horizon", sample_capture_path()});
+    EXPECT_EQ(packaged.exit_code, 0) << packaged.err.toStdString();
+    EXPECT_FALSE(packaged.out.isEmpty());
+
+    QTemporaryDir directory;
+    const QString lonely = directory.filePath(QStringLiteral("korvane-replay"));
+    ASSERT_TRUE(QFile::copy(replay_program(), lonely));
+    const ProcessResult bare = run_program({"events", "--game", "horizon", sample_capture_path()}, lonely);
+    EXPECT_EQ(bare.exit_code, 1);
+    EXPECT_TRUE(bare.out.isEmpty());
+    EXPECT_TRUE(bare.err.startsWith("korvane-replay: built-in preset file missing or unreadable: "))
+        << bare.err.toStdString();
 }
 
 }  // namespace

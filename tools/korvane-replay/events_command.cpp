@@ -52,7 +52,12 @@ struct PreparedState {
 PreparedState prepare_state(AppState& state, const ReplayArguments& arguments)
 {
     state.set_game_mode(arguments.game);
-    load_builtin_presets_into_state(state);
+    const PresetLoadReport presets = load_builtin_presets_into_state(state);
+    if (!presets.missing_files().empty()) {
+        // Replaying with default values would print events the application
+        // never stages: refuse instead.
+        return {REPLAY_EXIT_BAD_INPUT, "built-in preset file missing or unreadable: " + presets.missing_files().front()};
+    }
     if (const std::string* settings_path = option_value(arguments, SETTINGS_OPTION)) {
         std::optional<nlohmann::ordered_json> snapshot;
         try {

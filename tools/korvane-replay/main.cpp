@@ -1,11 +1,16 @@
 #include "korvane-replay/replay_commands.h"
 
+#include <QCoreApplication>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // The application object gives the tool its own folder, where the
+    // built-in presets lie, whatever the current directory is.
+    QCoreApplication application(argc, argv);
     std::ios::sync_with_stdio(false);  // one line per datagram: long captures print a lot
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return orv::run_replay(arguments, {std::cout, std::cerr});
