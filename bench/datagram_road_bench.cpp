@@ -17,7 +17,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -203,17 +202,3 @@ BENCHMARK_CAPTURE(BM_ReceiveTelemetryPacketLive, motorsport, GameMode::MOTORSPOR
 
 }  // namespace
 }  // namespace orv
-
-// The output server is a child process: Qt's process handling wants an
-// application object for the whole run.
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -14,7 +14,7 @@ std::unique_ptr<EventJournal> EventJournal::open(const QString& path, std::strin
     return journal;
 }
 
-std::string EventJournal::line_for(double t, const EventReading& reading)
+std::string EventJournal::line_for(double t, std::int64_t monotonic_ns, const EventReading& reading)
 {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& [key, value] : reading.params) {
@@ -22,6 +22,7 @@ std::string EventJournal::line_for(double t, const EventReading& reading)
     }
     const nlohmann::ordered_json line{
         {"t", t},
+        {"monotonic_ns", monotonic_ns},
         {"message", reading.message},
         {"name", reading.name},
         {"params", std::move(params)},
@@ -33,9 +34,9 @@ std::string EventJournal::line_for(double t, const EventReading& reading)
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool EventJournal::record(double t, const EventReading& reading)
+bool EventJournal::record(double t, std::int64_t monotonic_ns, const EventReading& reading)
 {
-    const std::string line = line_for(t, reading) + '\n';
+    const std::string line = line_for(t, monotonic_ns, reading) + '\n';
     const auto size = static_cast<qint64>(line.size());
     const bool written = file_.write(line.data(), size) == size;
     return file_.flush() && written;

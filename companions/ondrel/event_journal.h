@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,10 @@ namespace orv::ondrel {
 
 // A record of every datagram the server received, one JSON object per line,
 // flushed line by line so a reader sees each datagram as soon as it is handled:
-//   {"t": seconds since the server started, "message": the text received,
+//   {"t": seconds since the server started,
+//    "monotonic_ns": steady-clock nanoseconds at receipt (CLOCK_MONOTONIC on
+//    Linux, so another process can measure how long a datagram took),
+//    "message": the text received,
 //    "name": the event name, "params": {key: value, ...}, "valid": bool,
 //    "error": why it is not valid, "" when it is}
 // Parameter values stay the texts received (JSON strings), in the order
@@ -26,10 +30,10 @@ public:
     static std::unique_ptr<EventJournal> open(const QString& path, std::string& error);
 
     // One journal line (without its line feed) for a datagram handled at `t`.
-    static std::string line_for(double t, const EventReading& reading);
+    static std::string line_for(double t, std::int64_t monotonic_ns, const EventReading& reading);
 
     // Writes and flushes the line; returns false when the file refused it.
-    bool record(double t, const EventReading& reading);
+    bool record(double t, std::int64_t monotonic_ns, const EventReading& reading);
 
 private:
     explicit EventJournal(const QString& path) : file_(path) {}

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 
+#include <chrono>
 #include <set>
 
 namespace orv::ondrel {
@@ -12,6 +13,15 @@ namespace orv::ondrel {
 namespace {
 
 constexpr std::size_t LOGGED_MESSAGE_LIMIT = 120;
+
+// The shared steady clock, not the injected one: the journal's reader is
+// another process that compares these with its own steady-clock readings.
+std::int64_t steady_clock_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 bool continues_a_character(char c)
 {
@@ -95,8 +105,10 @@ void EventServer::read_pending_datagrams()
 void EventServer::handle_datagram(std::string_view bytes)
 {
     ++counts_.received;
+    const std::int64_t received_ns = steady_clock_ns();
     const EventReading reading = read_event_datagram(bytes, vocabulary_);
-    if (settings_.journal != nullptr && !settings_.journal->record(clock_.now_seconds() - started_at_, reading) &&
+    if (settings_.journal != nullptr &&
+        !settings_.journal->record(clock_.now_seconds() - started_at_, received_ns, reading) &&
         !journal_failure_logged_) {
         journal_failure_logged_ = true;
         log_.error("the journal could not be written; further failures are not logged");

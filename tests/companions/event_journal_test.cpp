@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,10 @@ std::vector<std::string> keys_of(const Json& object)
 
 TEST(EventJournal, LineHoldsTheFieldsInOrderWithParameterTextsAsReceived)
 {
-    const Json line = Json::parse(EventJournal::line_for(1.5, read("ROAD_BUMPS|right=0.50|left=-0")));
-    EXPECT_EQ(keys_of(line), (std::vector<std::string>{"t", "message", "name", "params", "valid", "error"}));
+    const Json line = Json::parse(EventJournal::line_for(1.5, 123456789012, read("ROAD_BUMPS|right=0.50|left=-0")));
+    EXPECT_EQ(keys_of(line), (std::vector<std::string>{"t", "monotonic_ns", "message", "name", "params", "valid", "error"}));
     EXPECT_DOUBLE_EQ(line["t"].get<double>(), 1.5);
+    EXPECT_EQ(line["monotonic_ns"].get<std::int64_t>(), 123456789012);
     EXPECT_EQ(line["message"], "ROAD_BUMPS|right=0.50|left=-0");
     EXPECT_EQ(line["name"], "ROAD_BUMPS");
     EXPECT_EQ(keys_of(line["params"]), (std::vector<std::string>{"right", "left"}));
@@ -54,7 +56,7 @@ TEST(EventJournal, AnyDatagramMakesExactlyOneJsonLine)
         std::string(MAX_EVENT_DATAGRAM_BYTES + 10, '\x80'),
     };
     for (const std::string& datagram : datagrams) {
-        const std::string text = EventJournal::line_for(0.0, read(datagram));
+        const std::string text = EventJournal::line_for(0.0, 0, read(datagram));
         EXPECT_EQ(text.find('\n'), std::string::npos);
         const Json line = Json::parse(text);
         EXPECT_EQ(line["valid"], false);
@@ -69,8 +71,8 @@ TEST(EventJournal, EachRecordIsOnDiskAtOnce)
     std::string error;
     const auto journal = EventJournal::open(path, error);
     ASSERT_TRUE(journal) << error;
-    ASSERT_TRUE(journal->record(0.1, read("HAPTIC_TEST")));
-    ASSERT_TRUE(journal->record(0.2, read("nope")));
+    ASSERT_TRUE(journal->record(0.1, 1, read("HAPTIC_TEST")));
+    ASSERT_TRUE(journal->record(0.2, 2, read("nope")));
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
