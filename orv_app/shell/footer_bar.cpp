@@ -1,0 +1,54 @@
+#include "shell/footer_bar.h"
+
+#include "state/app_state.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orv {
+namespace {
+
+constexpr int FOOTER_HEIGHT = 58;
+
+QLabel* new_line(const char* object_name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf8(object_name));
+    return label;
+}
+
+}  // namespace
+
+std::pair<QWidget*, FooterRefs> build_footer_bar(const AppState& state)
+{
+    auto* footer = new QFrame;
+    footer->setObjectName(QStringLiteral("FooterBar"));
+    footer->setFixedHeight(FOOTER_HEIGHT);
+    auto* layout = new QHBoxLayout(footer);
+    layout->setContentsMargins(10, 5, 10, 5);
+    layout->setSpacing(8);
+
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    const FooterRefs refs{new_line("FooterPrimary", footer), new_line("FooterLine", footer),
+                          new_line("FooterLine", footer)};
+    lines->addWidget(refs.primary);
+    lines->addWidget(refs.message);
+    lines->addWidget(refs.details);
+    layout->addLayout(lines);
+
+    apply_footer_state(refs, state);
+    return {footer, refs};
+}
+
+// Footer texts are English only: they come from the state and the window.
+void apply_footer_state(const FooterRefs& refs, const AppState& state)
+{
+    refs.primary->setText(QString::fromStdString(state.footer.primary));
+    refs.message->setText(QString::fromStdString(state.footer.message));
+    refs.details->setText(QString::fromStdString(state.footer.details));
+}
+
+}  // namespace orv

@@ -1,0 +1,393 @@
+#include "shell/main_window.h"
+
+#include "common/platform_paths.h"
+#include "persistence/preset_loader.h"
+#include "runtime/developer_guard.h"
+#include "shell/nav_button.h"
+#include "shell/page_ids.h"
+#include "shell/settings_dialogs.h"
+#include "shell/theme.h"
+#include "shell/title_bar.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLayoutItem>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <utility>
+
+namespace orv {
+
+namespace {
+
+constexpr int CONTENT_BODY_MARGIN = 8;
+constexpr int CONTENT_BODY_SPACING = 6;
+constexpr int TWO_PANEL_SPACING = 8;
+
+bool is_blank(const std::string& text)
+{
+    return QString::fromStdString(text).trimmed().isEmpty();
+}
+
+// Stands in for a page whose widgets are built elsewhere: an empty body that
+// still carries its page id.
+QWidget* placeholder_panel(const QString& page_id)
+{
+    auto* panel = new QWidget();
+    panel->setObjectName(QStringLiteral("PageBody"));
+    panel->setProperty("page_id", page_id);
+    return panel;
+}
+
+// Removes every item, recursing into nested layouts; widgets leave the window
+// at once (so later scans of the window skip them) and are deleted later.
+void clear_layout(QLayout& layout)
+{
+    while (QLayoutItem* item = layout.takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        } else if (QLayout* nested = item->layout()) {
+            clear_layout(*nested);
+        }
+        delete item;
+    }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const MonotonicClock& clock, const WallClock& wall_clock, MainWindowOptions options,
+                       std::int64_t startup_main_ui_scale, QWidget* parent)
+    : QMainWindow(parent),
+      clock_(clock),
+      wall_clock_(wall_clock),
+      options_(std::move(options)),
+      package_dir_(options_.package_dir.value_or(package_directory())),
+      state(clock)
+{
+    setWindowTitle(QString::fromLatin1(APP_TITLE));
+    const QString icon_path = QString::fromStdString(package_dir_) + QStringLiteral("/Resource/icon_ORV.ico");
+    if (QFileInfo::exists(icon_path)) {
+        setWindowIcon(QIcon(icon_path));
+    }
+    setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint);
+    resize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    setMinimumSize(MINIMUM_WIDTH, MINIMUM_HEIGHT);
+
+    state.startup_main_ui_scale = startup_main_ui_scale;
+    load_builtin_presets_into_state(state, package_dir_ + "/config_presets");
+
+    if (!options_.settings_dialogs) {
+        own_settings_dialogs_ = std::make_unique<WidgetSettingsDialogs>(this);
+    }
+    SettingsDialogs& dialogs = options_.settings_dialogs ? *options_.settings_dialogs : *own_settings_dialogs_;
+    settings_flows_ = std::make_unique<SettingsFlows>(state, dialogs, wall_clock_,
+                                                      SettingsFlowsOptions{options_.settings_path});
+    _load_initial_settings();
+
+    _apply_game_theme();
+    _restore_main_window_geometry();
+    developer_mode = developer_mode_enabled(options_.bridge.guard);
+
+    if (!options_.sleeper) {
+        own_sleeper_ = std::make_unique<SystemSleeper>();
+    }
+    EngineBridgeOptions bridge_options = options_.bridge;
+    if (!bridge_options.output.app_root) {
+        bridge_options.output.app_root = package_dir_;
+    }
+    engine = std::make_unique<EngineBridge>(state, clock_, wall_clock_,
+                                            options_.sleeper ? *options_.sleeper : *own_sleeper_, bridge_options);
+    sound_to_haptic_runtime = std::make_unique<SoundToHapticRuntime>(SoundToHapticRuntimeConfig{package_dir_, {}});
+
+    if (options_.hud_factory) {
+        hud_overlays = options_.hud_factory(state, developer_mode);
+    }
+    HudWindowGroups groups = group_hud_windows(hud_overlays);
+    fast_hud_overlays = std::move(groups.fast);
+    normal_hud_overlays = std::move(groups.normal);
+    debug_hud_overlays = std::move(groups.debug);
+    event_hud_overlays = std::move(groups.event);
+
+    telemetry_receiver = std::make_unique<TelemetryReceiver>(static_cast<int>(state.udp_port));
+    dualsense_input_receiver = std::make_unique<DualSenseInputReceiver>(options_.dualsense_input_port);
+    create_timers();
+
+    choose_first_page();
+    build_shell();
+    start_receivers_and_timers();
+    for (const std::unique_ptr<HudWindowHandle>& hud : hud_overlays) {
+        hud->sync_to_state();
+    }
+    schedule_dualsense_auto_refresh();
+
+    QTimer::singleShot(0, this, [this] { _show_pending_settings_notice(); });
+    QTimer::singleShot(OUTPUT_SERVICE_STARTUP_DELAY_MS, this, [this] { _request_output_service_startup(); });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::create_timers()
+{
+    const auto repeating = [this](QTimer& timer, int interval_ms, Qt::TimerType type, void (MainWindow::*tick)()) {
+        timer.setInterval(interval_ms);
+        timer.setTimerType(type);
+        connect(&timer, &QTimer::timeout, this, tick);
+    };
+    repeating(telemetry_poll_timer, POLL_INTERVAL_MS, Qt::PreciseTimer, &MainWindow::_poll_telemetry_receiver);
+    repeating(dualsense_input_poll_timer, POLL_INTERVAL_MS, Qt::PreciseTimer,
+              &MainWindow::_poll_dualsense_input_receiver);
+    repeating(fast_hud_timer, FAST_HUD_INTERVAL_MS, Qt::PreciseTimer, &MainWindow::_sync_fast_hud_overlays);
+    repeating(normal_hud_timer, NORMAL_HUD_INTERVAL_MS, Qt::CoarseTimer, &MainWindow::_sync_normal_hud_overlays);
+    repeating(debug_hud_timer, DEBUG_HUD_INTERVAL_MS, Qt::CoarseTimer, &MainWindow::_sync_debug_hud_overlays);
+    _gamepad_shortcut_capture_timer.setSingleShot(true);
+    _last_packet_event_at = 0.0;
+    _last_telemetry_page_render_at = 0.0;
+    _last_shell_state_render_at = 0.0;
+    _test_packet_tick = 0;
+}
+
+void MainWindow::choose_first_page()
+{
+    if (is_blank(state.dualsense_device.selected_device)) {
+        current_page = QString::fromLatin1(PAGE_SELECT_DUALSENSE);
+        state.dualsense_status = DualSenseStatus::NOT_SELECTED;
+    } else {
+        current_page = QString::fromLatin1(PAGE_HAPTIC);
+    }
+}
+
+void MainWindow::start_receivers_and_timers()
+{
+    telemetry_receiver->start(static_cast<int>(state.udp_port));
+    telemetry_poll_timer.start();
+    fast_hud_timer.start();
+    normal_hud_timer.start();
+    if (developer_mode) {
+        debug_hud_timer.start();
+    }
+    dualsense_input_receiver->start();
+    dualsense_input_poll_timer.start();
+}
+
+void MainWindow::build_shell()
+{
+    auto* shell = new QFrame(this);
+    shell->setObjectName(QStringLiteral("WindowShell"));
+    auto* layout = new QVBoxLayout(shell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    layout->addWidget(new TitleBar(this));
+
+    auto [status_strip, strip_refs] = build_status_strip(state, [this](QPushButton*) { _show_udp_port_dialog(); });
+    status_refs = strip_refs;
+    layout->addWidget(status_strip);
+
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    // The game and preset menus plug in here once they exist; until then their
+    // sidebar buttons stay unconnected.
+    SidebarBuild sidebar = build_sidebar(
+        current_page, [this](const QString& page_id) { _set_page(page_id); }, state, {}, {}, {},
+        [this] { _request_save(); }, [this] { _request_load_backup(); });
+    nav_buttons = std::move(sidebar.nav_buttons);
+    sidebar_refs = sidebar.refs;
+    row->addWidget(sidebar.sidebar);
+    row->addWidget(build_content_area(), 1);
+    layout->addLayout(row, 1);
+
+    auto [footer, refs] = build_footer_bar(state);
+    footer_refs = refs;
+    layout->addWidget(footer);
+
+    setCentralWidget(shell);
+    mark_nav_buttons();
+    _render_content();
+    refresh_shell_state(false);
+}
+
+QWidget* MainWindow::build_content_area()
+{
+    auto* content = new QWidget();
+    auto* content_outer = new QVBoxLayout(content);
+    content_outer->setContentsMargins(0, 0, 0, 0);
+    auto* body = new QWidget(content);
+    content_layout = new QVBoxLayout(body);
+    content_layout->setContentsMargins(CONTENT_BODY_MARGIN, CONTENT_BODY_MARGIN, CONTENT_BODY_MARGIN,
+                                       CONTENT_BODY_MARGIN);
+    content_layout->setSpacing(CONTENT_BODY_SPACING);
+    content_outer->addWidget(body);
+    return content;
+}
+
+void MainWindow::refresh_shell_state(bool sync_hud)
+{
+    if (status_refs) {
+        apply_status_strip_state(*status_refs, state);
+    }
+    if (sidebar_refs) {
+        apply_sidebar_state(*sidebar_refs, state);
+    }
+    if (footer_refs) {
+        apply_footer_state(*footer_refs, state);
+    }
+    if (sync_hud) {
+        for (const std::unique_ptr<HudWindowHandle>& hud : hud_overlays) {
+            hud->sync_to_state();
+        }
+    }
+}
+
+void MainWindow::_apply_bridge_result(const BridgeResult& result)
+{
+    state.footer.message = result.message;
+    state.footer.details = result.details;
+}
+
+void MainWindow::_apply_game_theme()
+{
+    apply_game_accent(QString::fromUtf8(game_mode_value(state.game_mode)));
+    if (qApp) {
+        qApp->setStyleSheet(stylesheet());
+    }
+    mark_nav_buttons();
+    update();
+    for (const std::unique_ptr<HudWindowHandle>& hud : hud_overlays) {
+        hud->repaint_window();
+    }
+}
+
+void MainWindow::mark_nav_buttons()
+{
+    for (const auto& [page_id, button] : nav_buttons) {
+        button->set_active(page_id == current_page);
+    }
+}
+
+// Pages.
+
+void MainWindow::_set_page(const QString& page_id)
+{
+    if (page_id == current_page) {
+        return;
+    }
+    current_page = page_id;
+    mark_nav_buttons();
+    _render_content();
+    schedule_dualsense_auto_refresh();
+    schedule_sound_to_haptic_auto_refresh();
+}
+
+void MainWindow::_render_content()
+{
+    if (!content_layout) {
+        return;
+    }
+    remember_scroll_positions();
+    const ScrollPositions positions = _scroll_positions;
+    clear_content_area();
+    add_page_to_content(current_page);
+    schedule_scroll_restore(positions);
+}
+
+void MainWindow::remember_scroll_positions()
+{
+    capture_scroll_positions(*this, _scroll_positions);
+}
+
+void MainWindow::clear_content_area()
+{
+    clear_layout(*content_layout);
+}
+
+void MainWindow::add_page_to_content(const QString& page_id)
+{
+    if (QWidget* page = build_page_widget(page_id)) {
+        content_layout->addWidget(page, 1);
+        return;
+    }
+    const bool known = is_known_page(page_id);
+    const QString shown = known ? page_id : QString::fromLatin1(PAGE_HAPTIC);
+    if (shown == QLatin1String(PAGE_HAPTIC) || shown == QLatin1String(PAGE_TRIGGER)) {
+        // The effect pages show the effect panel and its advanced panel side by side.
+        auto* panels = new QHBoxLayout();
+        panels->setSpacing(TWO_PANEL_SPACING);
+        panels->addWidget(placeholder_panel(shown), 1);
+        panels->addWidget(placeholder_panel(shown), 1);
+        content_layout->addLayout(panels, 1);
+        return;
+    }
+    content_layout->addWidget(placeholder_panel(shown), 1);
+}
+
+QWidget* MainWindow::build_page_widget(const QString& page_id)
+{
+    return options_.page_builder ? options_.page_builder(page_id) : nullptr;
+}
+
+void MainWindow::schedule_scroll_restore(const ScrollPositions& positions)
+{
+    if (positions.empty()) {
+        return;
+    }
+    // Once at the first pass of the event loop and again after the page's
+    // layout has settled, since a range can grow only after the layout ran.
+    const auto restore = [this, positions] { restore_scroll_positions(*this, positions); };
+    QTimer::singleShot(0, this, restore);
+    QTimer::singleShot(SCROLL_RESTORE_RETRY_MS, this, restore);
+}
+
+void MainWindow::refresh_telemetry_page_in_place()
+{
+    // The live telemetry page updates itself in place once it exists; until
+    // then every refresh is a re-render.
+    _render_content();
+}
+
+PageCallbacks MainWindow::_haptic_callbacks() { return {}; }
+PageCallbacks MainWindow::_trigger_callbacks() { return {}; }
+PageCallbacks MainWindow::_sound_to_haptic_callbacks() { return {}; }
+PageCallbacks MainWindow::_hud_callbacks() { return {}; }
+PageCallbacks MainWindow::_telemetry_callbacks() { return {}; }
+PageCallbacks MainWindow::_option_callbacks() { return {}; }
+
+// Automatic device scans: each list is scanned once, the first time its page shows.
+
+void MainWindow::schedule_dualsense_auto_refresh()
+{
+    if (current_page != QLatin1String(PAGE_SELECT_DUALSENSE) || state.dualsense_device.refresh_attempted ||
+        _dualsense_auto_refresh_scheduled) {
+        return;
+    }
+    _dualsense_auto_refresh_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        _dualsense_auto_refresh_scheduled = false;
+        if (current_page == QLatin1String(PAGE_SELECT_DUALSENSE) && !state.dualsense_device.refresh_attempted) {
+            _request_dualsense_refresh();
+        }
+    });
+}
+
+void MainWindow::schedule_sound_to_haptic_auto_refresh()
+{
+    if (current_page != QLatin1String(PAGE_SOUND_TO_HAPTIC) || state.sound_to_haptic.refresh_attempted ||
+        _sound_to_haptic_auto_refresh_scheduled) {
+        return;
+    }
+    _sound_to_haptic_auto_refresh_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        _sound_to_haptic_auto_refresh_scheduled = false;
+        if (current_page == QLatin1String(PAGE_SOUND_TO_HAPTIC) && !state.sound_to_haptic.refresh_attempted) {
+            _request_sound_to_haptic_refresh();
+        }
+    });
+}
+
+}  // namespace orv

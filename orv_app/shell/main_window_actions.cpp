@@ -1,0 +1,109 @@
+// The window's own operations beside the pages: the input port, the output
+// server start-up request, the device scans and the settings flows.
+#include "shell/main_window.h"
+
+#include "shell/udp_port_dialog.h"
+
+namespace orv {
+
+UdpPortDialog* MainWindow::_show_udp_port_dialog()
+{
+    auto* dialog = new UdpPortDialog(
+        state.udp_port, QString::fromStdString(state.options.main_ui_language),
+        [this](int port) { _set_udp_input_port(QString::number(port)); }, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+bool MainWindow::_set_udp_input_port(const QString& text)
+{
+    const bool changed = state.set_udp_port(text.toStdString());
+    if (changed) {
+        _last_packet_event_at = 0.0;
+        telemetry_receiver->stop(RECEIVER_RESTART_STOP_TIMEOUT_SECONDS);
+        telemetry_receiver->start(static_cast<int>(state.udp_port));
+        telemetry_poll_timer.start();
+    }
+    refresh_shell_state();
+    return changed;
+}
+
+void MainWindow::_request_output_service_startup()
+{
+    // A first start without a saved device keeps the start-up footer.
+    const bool device_saved = !QString::fromStdString(state.dualsense_device.selected_device).trimmed().isEmpty();
+    const BridgeResult result = engine->start_output_service_for_selected_device();
+    if (device_saved) {
+        _apply_bridge_result(result);
+    }
+    refresh_shell_state();
+}
+
+void MainWindow::_request_dualsense_refresh()
+{
+    _apply_bridge_result(engine->refresh_dualsense_candidates());
+    _render_content();
+    refresh_shell_state();
+}
+
+void MainWindow::_request_sound_to_haptic_refresh()
+{
+    const SoundToHapticResult result = sound_to_haptic_runtime->list_capture_devices();
+    if (result.ok) {
+        state.set_sound_to_haptic_capture_candidates(result.devices, result.details);
+    } else {
+        state.set_sound_to_haptic_capture_candidates({}, result.details);
+        state.footer.message = "Sound to Haptic device scan failed.";
+        state.footer.details = result.details;
+    }
+    _render_content();
+    refresh_shell_state();
+}
+
+// Settings flows: the window decides only when to re-render and refresh.
+
+void MainWindow::_load_initial_settings()
+{
+    settings_flows_->load_initial_settings();
+}
+
+void MainWindow::_show_pending_settings_notice()
+{
+    if (settings_flows_->show_pending_settings_notice()) {
+        _render_content();
+    }
+    refresh_shell_state();
+}
+
+bool MainWindow::_save_current_settings(const QString& success_message, const QString& details_prefix,
+                                        bool include_preset_changes)
+{
+    return settings_flows_->save_current_settings(success_message, details_prefix, include_preset_changes);
+}
+
+void MainWindow::_request_save()
+{
+    settings_flows_->request_save();
+    refresh_shell_state();
+}
+
+void MainWindow::_request_load_backup()
+{
+    if (settings_flows_->request_load_backup()) {
+        _render_content();
+    }
+    refresh_shell_state();
+}
+
+void MainWindow::_auto_save_dirty_settings_on_close()
+{
+    settings_flows_->auto_save_dirty_settings_on_close();
+}
+
+bool MainWindow::_open_settings_folder()
+{
+    return settings_flows_->open_settings_folder();
+}
+
+}  // namespace orv

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "shell/main_window.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv::test {
+
+// A UDP port nobody holds right now, found by letting the system choose one.
+int free_udp_port();
+
+// Answers every settings question with "no"; the window tests never show one.
+class DecliningSettingsDialogs final : public SettingsDialogs {
+public:
+    bool ask_open_settings_folder_for_newer_file(const QString&) override { return false; }
+    void inform_no_user_presets_to_recover(const QString&) override {}
+    bool confirm_user_preset_recovery(const QString&, const QStringList&) override { return false; }
+    std::optional<int> choose_backup(const QStringList&) override { return std::nullopt; }
+    bool confirm_load_backup(const QString&) override { return false; }
+    bool open_folder(const QString&) override { return false; }
+};
+
+class NoSleep final : public Sleeper {
+public:
+    void sleep_seconds(double) override {}
+};
+
+// One HUD window's calls, as seen by the window.
+struct FakeHudRecord {
+    QString name;
+    int syncs = 0;
+    int closes = 0;
+    bool shown = true;
+    QPoint position;
+    QPoint default_position;
+    std::function<void()> on_close;
+};
+
+// Builds a window over temporary folders and free ports, with manual clocks,
+// so that nothing of the machine's own installation or ports is touched.
+class MainWindowHarness {
+public:
+    MainWindowHarness();
+
+    // What the settings file holds when the window starts (written before
+    // `create`); the telemetry port defaults to a free one.
+    AppState& saved_state() { return saved_state_; }
+    void create();
+
+    MainWindow& window() { return *window_; }
+    std::string settings_path() const;
+    std::string package_dir() const;
+
+    // The HUD windows the factory will create, by name, in creation order.
+    void add_fake_hud(const QString& name, QPoint default_position = {});
+    std::vector<std::shared_ptr<FakeHudRecord>>& huds() { return huds_; }
+
+    PageBuilder page_builder;
+    ManualMonotonicClock clock{1000.0};
+    ManualWallClock wall_clock{1'700'000'000'000};
+
+private:
+    QTemporaryDir root_;
+    AppState saved_state_;
+    DecliningSettingsDialogs dialogs_;
+    NoSleep sleeper_;
+    std::vector<std::shared_ptr<FakeHudRecord>> huds_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace orv::test

@@ -1,0 +1,443 @@
+#include "main_window_fixture.h"
+
+#include "shell/page_ids.h"
+#include "shell/udp_port_dialog.h"
+#include "telemetry/telemetry_packet_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkProxy>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
+#include <QThread>
+#include <QUdpSocket>
+#include <QVBoxLayout>
+
+namespace orv {
+namespace {
+
+using test::MainWindowHarness;
+
+const std::string TIMEOUT_MESSAGE =
+    "Waiting for Forza UDP packets. Check Forza Data Out IP/port and Windows Firewall.";
+const std::string RECEIVER_ERROR_MESSAGE = "Telemetry receiver error.";
+
+QByteArray horizon_datagram()
+{
+    TelemetryFrame frame;
+    frame.is_race_on = true;
+    frame.speed = 120.0F;
+    frame.rpm = 5000.0F;
+    frame.max_rpm = 8000.0F;
+    frame.gear = 3;
+    return write_telemetry_packet(frame, TelemetryPacketLayout::HORIZON_DASH);
+}
+
+// Runs the event loop for a while, so single-shot timers can fire.
+void process_events_for(int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// Ticks the telemetry poll until the footer shows `message` or two seconds pass.
+bool poll_until_footer_message(MainWindow& window, const std::string& message)
+{
+    const QDeadlineTimer deadline(2000);
+    while (!deadline.hasExpired()) {
+        window._poll_telemetry_receiver();
+        if (window.state.footer.message == message) {
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// The first widget of the content area.
+QWidget* first_content_widget(MainWindow& window)
+{
+    QLayoutItem* item = window.content_layout->itemAt(0);
+    if (item == nullptr) {
+        return nullptr;
+    }
+    if (item->widget()) {
+        return item->widget();
+    }
+    return item->layout() && item->layout()->itemAt(0) ? item->layout()->itemAt(0)->widget() : nullptr;
+}
+
+TEST(MainWindowStartTest, WithoutASavedControllerTheDeviceSelectionComesFirst)
+{
+    MainWindowHarness harness;
+    harness.create();
+    MainWindow& window = harness.window();
+    EXPECT_EQ(window.current_page, QLatin1String(PAGE_SELECT_DUALSENSE));
+    EXPECT_EQ(window.state.dualsense_status, DualSenseStatus::NOT_SELECTED);
+    EXPECT_EQ(window.telemetry_receiver->port(), harness.saved_state().udp_port) << "the saved input port";
+    EXPECT_TRUE(window.telemetry_poll_timer.isActive());
+    EXPECT_EQ(window.telemetry_poll_timer.timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(window.telemetry_poll_timer.interval(), 16);
+    EXPECT_FALSE(window.debug_hud_timer.isActive()) << "debug HUDs only in developer mode";
+
+    // The device list is scanned once the event loop runs, and the 350 ms
+    // output server request leaves the start-up footer alone.
+    const FooterStatus before = window.state.footer;
+    window._request_output_service_startup();
+    EXPECT_EQ(window.state.footer, before);
+    process_events_for(60);
+    EXPECT_TRUE(window.state.dualsense_device.refresh_attempted);
+}
+
+TEST(MainWindowStartTest, WithASavedControllerTheHapticPageComesFirst)
+{
+    MainWindowHarness harness;
+    harness.saved_state().dualsense_device.selected_device = "DualSense Wireless Controller";
+    harness.create();
+    EXPECT_EQ(harness.window().current_page, QLatin1String(PAGE_HAPTIC));
+    EXPECT_EQ(harness.window().state.dualsense_status, DualSenseStatus::CONNECTED);
+    EXPECT_EQ(harness.window().minimumSize(), QSize(790, 544));
+    EXPECT_EQ(harness.window().windowTitle(), QStringLiteral("Korvane"));
+}
+
+TEST(MainWindowStartTest, HudWindowsAreGroupedByRefreshRate)
+{
+    MainWindowHarness harness;
+    for (const char* name : {"Pedal", "Tire", "Preset", "Drift", "Engine"}) {
+        harness.add_fake_hud(QString::fromLatin1(name));
+    }
+    harness.create();
+    MainWindow& window = harness.window();
+    EXPECT_EQ(window.fast_hud_overlays.size(), 2U);
+    EXPECT_EQ(window.normal_hud_overlays.size(), 2U);
+    ASSERT_EQ(window.event_hud_overlays.size(), 1U);
+    EXPECT_EQ(window.event_hud_overlays.front()->hud_name(), QStringLiteral("Preset"));
+
+    // Group timers redraw only while packets arrive.
+    const int pedal_syncs = harness.huds()[0]->syncs;
+    const int tire_syncs = harness.huds()[1]->syncs;
+    window._sync_fast_hud_overlays();
+    EXPECT_EQ(harness.huds()[0]->syncs, pedal_syncs);
+    window.state.packet_status = PacketStatus::RECEIVING;
+    window._sync_fast_hud_overlays();
+    EXPECT_EQ(harness.huds()[0]->syncs, pedal_syncs + 1);
+    EXPECT_EQ(harness.huds()[1]->syncs, tire_syncs) << "the tire HUD is not in the fast group";
+}
+
+class MainWindowTelemetryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        harness.create();
+        sender.setProxy(QNetworkProxy::NoProxy);
+    }
+
+    MainWindow& window() { return harness.window(); }
+
+    void send_datagrams(int count)
+    {
+        const QByteArray datagram = horizon_datagram();
+        for (int index = 0; index < count; ++index) {
+            sender.writeDatagram(datagram, QHostAddress::LocalHost,
+                                 static_cast<quint16>(window().telemetry_receiver->port()));
+        }
+    }
+
+    MainWindowHarness harness;
+    QUdpSocket sender;
+};
+
+TEST_F(MainWindowTelemetryTest, ABurstIsHandledAtMostSixtyFourPerTick)
+{
+    // Let the receiver's listening notice through first.
+    ASSERT_TRUE(poll_until_footer_message(window(), "Telemetry receiver status."));
+    send_datagrams(100);
+    // The receiving thread queues them without the event loop; give it time.
+    QThread::msleep(400);
+
+    window()._poll_telemetry_receiver();
+    EXPECT_EQ(window().state.telemetry.packet_count, 64);
+    EXPECT_EQ(window().state.packet_status, PacketStatus::RECEIVING);
+    window()._poll_telemetry_receiver();
+    EXPECT_EQ(window().state.telemetry.packet_count, 100);
+    EXPECT_EQ(window().state.footer.message, "Telemetry packet routed: Forza Horizon Dash");
+}
+
+TEST_F(MainWindowTelemetryTest, StatusReturnsToWaitingAfterPacketsStop)
+{
+    window().telemetry_receiver->push_test_packet(horizon_datagram());
+    window()._poll_telemetry_receiver();
+    while (!window().telemetry_receiver->poll(64).empty()) {
+    }  // drop the listening notice, so later ticks find no events
+    ASSERT_EQ(window().state.packet_status, PacketStatus::RECEIVING);
+    EXPECT_DOUBLE_EQ(window()._last_packet_event_at, harness.clock.now_seconds());
+
+    harness.clock.advance_seconds(1.2);
+    window()._poll_telemetry_receiver();
+    EXPECT_EQ(window().state.packet_status, PacketStatus::RECEIVING) << "1.2 s is not yet a timeout";
+
+    harness.clock.advance_seconds(0.05);
+    window()._poll_telemetry_receiver();
+    EXPECT_EQ(window().state.packet_status, PacketStatus::WAITING);
+    EXPECT_EQ(window().state.footer.message, TIMEOUT_MESSAGE);
+    EXPECT_EQ(window().state.footer.details,
+              "Packets: 1   Last parser: Forza Horizon Dash   UDP receiver: listening on " +
+                  std::to_string(window().state.udp_port));
+}
+
+TEST_F(MainWindowTelemetryTest, APortInUseReportsTheReceiverErrorAndNoTimeoutFollows)
+{
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
+    window().telemetry_receiver->push_test_packet(horizon_datagram());
+    window()._poll_telemetry_receiver();
+    ASSERT_EQ(window().state.packet_status, PacketStatus::RECEIVING);
+
+    ASSERT_TRUE(window()._set_udp_input_port(QString::number(holder.localPort())));
+    ASSERT_TRUE(poll_until_footer_message(window(), RECEIVER_ERROR_MESSAGE));
+    EXPECT_NE(window().state.footer.details.find("failed to start"), std::string::npos)
+        << window().state.footer.details;
+    EXPECT_EQ(window()._last_packet_event_at, 0.0);
+    EXPECT_EQ(window().state.packet_status, PacketStatus::WAITING);
+
+    harness.clock.advance_seconds(5.0);
+    while (!window().telemetry_receiver->poll(64).empty()) {
+    }
+    window()._poll_telemetry_receiver();
+    EXPECT_EQ(window().state.footer.message, RECEIVER_ERROR_MESSAGE) << "no timeout message after an error";
+
+    // A good packet arms the timeout again.
+    window().telemetry_receiver->push_test_packet(horizon_datagram());
+    window()._poll_telemetry_receiver();
+    harness.clock.advance_seconds(1.25);
+    window()._poll_telemetry_receiver();
+    EXPECT_EQ(window().state.footer.message, TIMEOUT_MESSAGE);
+}
+
+TEST(MainWindowInputTest, ControllerStatusWritesTheFooterLineAndTriggerReadings)
+{
+    MainWindowHarness harness;
+    harness.create();
+    MainWindow& window = harness.window();
+    DualSenseInputEvent event;
+    event.kind = "input";
+    event.values.insert_or_assign("leftPct", 12.34);
+    event.values.insert_or_assign("left", 31.5);
+    event.values.insert_or_assign("rightPct", 130.0);
+    event.values.insert_or_assign("right", std::string("n/a"));
+    event.received_at = -2.0;
+    window._update_dualsense_footer_from_status(event);
+
+    EXPECT_EQ(window.state.footer.primary,
+              "DualSense L2 12.3% ( 32)   R2 130.0% (  0)     drift 0.00     pred --");
+    EXPECT_DOUBLE_EQ(window.state.dualsense_device.left_trigger_percent, 12.34);
+    EXPECT_DOUBLE_EQ(window.state.dualsense_device.right_trigger_percent, 100.0);
+    EXPECT_DOUBLE_EQ(window.state.dualsense_device.last_input_at, 0.0);
+}
+
+// Pages built by the test: one tall keyed scroll area each, counted.
+class MainWindowPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        harness.page_builder = [this](const QString& page_id) -> QWidget* {
+            ++builds;
+            auto* area = new QScrollArea();
+            area->setProperty("scroll_key", page_id);
+            auto* tall = new QWidget();
+            tall->setFixedSize(200, 3000);
+            area->setWidget(tall);
+            return area;
+        };
+        harness.create();
+        window().show();
+        process_events_for(50);
+    }
+
+    MainWindow& window() { return harness.window(); }
+
+    QScrollArea* page_area()
+    {
+        return qobject_cast<QScrollArea*>(first_content_widget(window()));
+    }
+
+    MainWindowHarness harness;
+    int builds = 0;
+};
+
+TEST_F(MainWindowPagesTest, SwitchingToTheShownPageDoesNotRebuildIt)
+{
+    QWidget* shown = first_content_widget(window());
+    const int before = builds;
+    window()._set_page(window().current_page);
+    EXPECT_EQ(builds, before);
+    EXPECT_EQ(first_content_widget(window()), shown);
+
+    window()._set_page(QStringLiteral("options"));
+    EXPECT_EQ(builds, before + 1);
+    EXPECT_EQ(window().content_layout->count(), 1) << "the previous page is gone";
+}
+
+TEST_F(MainWindowPagesTest, ScrollPositionsSurviveVisitsToOtherPages)
+{
+    ASSERT_NE(page_area(), nullptr);
+    ASSERT_GT(page_area()->verticalScrollBar()->maximum(), 400);
+    page_area()->verticalScrollBar()->setValue(400);
+
+    window()._set_page(QStringLiteral("options"));
+    process_events_for(60);
+    page_area()->verticalScrollBar()->setValue(150);
+    window()._set_page(QStringLiteral("select_dualsense"));
+    process_events_for(60);
+    EXPECT_EQ(page_area()->verticalScrollBar()->value(), 400);
+
+    window()._render_content();
+    process_events_for(60);
+    EXPECT_EQ(page_area()->verticalScrollBar()->value(), 400) << "a re-render of the same page";
+
+    window()._set_page(QStringLiteral("options"));
+    process_events_for(60);
+    EXPECT_EQ(page_area()->verticalScrollBar()->value(), 150);
+}
+
+TEST(MainWindowPlaceholderPagesTest, UnknownPagesShowTheHapticPage)
+{
+    MainWindowHarness harness;
+    harness.create();
+    MainWindow& window = harness.window();
+    window._set_page(QStringLiteral("no_such_page"));
+    QWidget* body = first_content_widget(window);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->property("page_id").toString(), QStringLiteral("haptic"));
+}
+
+TEST(MainWindowGeometryTest, StoredGeometryIsMadeSafeAtStart)
+{
+    MainWindowHarness harness;
+    harness.saved_state().window.width = 500;
+    harness.saved_state().window.x = 100000;
+    harness.saved_state().window.y = 100000;
+    harness.create();
+    MainWindow& window = harness.window();
+    EXPECT_EQ(window.width(), 790);
+    const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.pos(), primary.topLeft() + QPoint(40, 40));
+}
+
+class MainWindowPortDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { harness.create(); }
+
+    MainWindow& window() { return harness.window(); }
+
+    MainWindowHarness harness;
+};
+
+TEST_F(MainWindowPortDialogTest, TextThatIsNotAPortKeepsTheDialogOpen)
+{
+    UdpPortDialog* dialog = window()._show_udp_port_dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("UdpPortDialog"));
+    EXPECT_EQ(dialog->port_field()->objectName(), QStringLiteral("OptionField"));
+    EXPECT_EQ(dialog->port_field()->text(), QString::number(window().state.udp_port));
+    EXPECT_TRUE(dialog->error_label()->text().isEmpty());
+    const std::int64_t port = window().state.udp_port;
+
+    for (const char* text : {"abc", "0", "70000", "", " 12a"}) {
+        dialog->port_field()->setText(QString::fromLatin1(text));
+        EXPECT_FALSE(dialog->save()) << text;
+        EXPECT_EQ(dialog->error_label()->text(), QStringLiteral("Enter a UDP port from 1 to 65535.")) << text;
+        EXPECT_TRUE(dialog->isVisible()) << text;
+    }
+    EXPECT_EQ(window().state.udp_port, port);
+    dialog->reject();
+}
+
+TEST_F(MainWindowPortDialogTest, ReturnInTheFieldSavesLikeTheButton)
+{
+    UdpPortDialog* dialog = window()._show_udp_port_dialog();
+    dialog->port_field()->setText(QStringLiteral("0"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog->port_field(), &press);
+    EXPECT_EQ(dialog->error_label()->text(), QStringLiteral("Enter a UDP port from 1 to 65535."));
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->reject();
+}
+
+TEST_F(MainWindowPortDialogTest, ANewPortRestartsTheReceiverAndTheSamePortDoesNot)
+{
+    const int new_port = test::free_udp_port();
+    window()._last_packet_event_at = 5.0;
+    UdpPortDialog* dialog = window()._show_udp_port_dialog();
+    dialog->port_field()->setText(QString::number(window().state.udp_port));
+    EXPECT_TRUE(dialog->save());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(window()._last_packet_event_at, 5.0) << "the same port leaves the receiver running as it was";
+
+    dialog = window()._show_udp_port_dialog();
+    dialog->port_field()->setText(QString::number(new_port));
+    EXPECT_TRUE(dialog->save());
+    EXPECT_EQ(window().state.udp_port, new_port);
+    EXPECT_EQ(window().telemetry_receiver->port(), new_port);
+    EXPECT_TRUE(window().telemetry_receiver->is_running());
+    EXPECT_TRUE(window().telemetry_poll_timer.isActive());
+    EXPECT_EQ(window()._last_packet_event_at, 0.0);
+}
+
+TEST(MainWindowCloseTest, ClosingSavesPreferencesThenStopsEverything)
+{
+    MainWindowHarness harness;
+    harness.add_fake_hud(QStringLiteral("Pedal"), QPoint(80, 100));   // never moved
+    harness.add_fake_hud(QStringLiteral("Tire"), QPoint(332, 100));   // moved by the user
+    harness.add_fake_hud(QStringLiteral("RPM"), QPoint(616, 100));    // moved, but hidden
+    harness.create();
+    harness.huds()[1]->position = QPoint(400, 220);
+    harness.huds()[2]->position = QPoint(10, 10);
+    harness.huds()[2]->shown = false;
+    MainWindow& window = harness.window();
+    bool saved_before_huds_closed = false;
+    bool receiver_ran_while_huds_closed = false;
+    harness.huds()[0]->on_close = [&] {
+        saved_before_huds_closed = QFile::exists(QString::fromStdString(harness.settings_path()));
+        receiver_ran_while_huds_closed = window.telemetry_receiver->is_running();
+    };
+    window.show();
+    QFile::remove(QString::fromStdString(harness.settings_path()));
+
+    EXPECT_TRUE(window.close());
+
+    const HudState& hud = window.state.hud;
+    EXPECT_FALSE(hud.items.find("Pedal")->second.x) << "a HUD at its default keeps no position";
+    EXPECT_EQ(hud.items.find("Tire")->second.x, 400);
+    EXPECT_EQ(hud.items.find("Tire")->second.y, 220);
+    EXPECT_FALSE(hud.items.find("RPM")->second.x) << "hidden HUDs are skipped";
+
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(harness.settings_path()))) << "preferences saved on close";
+    EXPECT_FALSE(window.state.unsaved_changes);
+    EXPECT_EQ(window.state.window.width, window.width());
+
+    for (const auto& record : harness.huds()) {
+        EXPECT_EQ(record->closes, 1) << record->name.toStdString();
+    }
+    EXPECT_FALSE(window.telemetry_poll_timer.isActive());
+    EXPECT_FALSE(window.fast_hud_timer.isActive());
+    EXPECT_FALSE(window.dualsense_input_poll_timer.isActive());
+    EXPECT_FALSE(window.telemetry_receiver->is_running());
+    EXPECT_FALSE(window.dualsense_input_receiver->is_running());
+    EXPECT_TRUE(saved_before_huds_closed);
+    EXPECT_TRUE(receiver_ran_while_huds_closed) << "receivers stop after the HUD windows close";
+}
+
+}  // namespace
+}  // namespace orv
