@@ -221,20 +221,12 @@ bool SettingsFlows::recover_older_user_presets(const Json& snapshot)
 
     const std::vector<std::string> restored = apply_user_preset_recovery(state_, snapshot);
     const SnapshotAudit audit = audit_snapshot_structure(snapshot);
-    const Json exported = export_app_state(state_);
-    try {
-        const SaveResult result = save_settings_snapshot_with_backup(wall_clock_, exported, settings_path_);
-        settings_upgrade_pending_ = false;
-        remember_persisted_preset_snapshot(exported);
-        state_.mark_settings_saved();
+    if (const std::optional<SaveResult> result =
+            save_replaced_state(QStringLiteral("Older settings imported, but save failed."))) {
         write_footer(QStringLiteral("Older User presets imported."),
                      QStringLiteral("Imported %1 User 1/User 2 settings; saved as %2; %3")
-                         .arg(count_text(restored.size()), file_name_of(result.settings_path),
+                         .arg(count_text(restored.size()), file_name_of(result->settings_path),
                               QString::fromStdString(audit.summary())));
-    } catch (const SettingsStoreError& error) {
-        // The recovered presets live only in the state now.
-        state_.mark_preset_unsaved_changes();
-        write_footer(QStringLiteral("Older settings imported, but save failed."), QString::fromUtf8(error.what()));
     }
     return true;
 }
@@ -351,23 +343,32 @@ bool SettingsFlows::restore_backup(const std::string& backup_path)
 
     const std::vector<std::string> restored = apply_app_state_snapshot(state_, *snapshot);
     const SnapshotAudit audit = audit_snapshot_structure(*snapshot);
+    if (const std::optional<SaveResult> result =
+            save_replaced_state(QStringLiteral("Backup loaded, but save failed."))) {
+        write_footer(QStringLiteral("Backup restored: ") + file_name_of(backup_path),
+                     QStringLiteral("Restored %1 settings. Current file replaced: %2; %3")
+                         .arg(count_text(restored.size()), file_name_of(result->settings_path),
+                              QString::fromStdString(audit.summary())));
+    }
+    return true;
+}
+
+std::optional<SaveResult> SettingsFlows::save_replaced_state(const QString& failure_message)
+{
     const Json exported = export_app_state(state_);
     try {
         // With backup, so that the file being replaced can itself be restored.
-        const SaveResult result = save_settings_snapshot_with_backup(wall_clock_, exported, settings_path_);
+        SaveResult result = save_settings_snapshot_with_backup(wall_clock_, exported, settings_path_);
         settings_upgrade_pending_ = false;
         remember_persisted_preset_snapshot(exported);
         state_.mark_settings_saved();
-        write_footer(QStringLiteral("Backup restored: ") + file_name_of(backup_path),
-                     QStringLiteral("Restored %1 settings. Current file replaced: %2; %3")
-                         .arg(count_text(restored.size()), file_name_of(result.settings_path),
-                              QString::fromStdString(audit.summary())));
+        return result;
     } catch (const SettingsStoreError& error) {
-        // The state keeps the restored values, which the file does not hold.
+        // The state now holds values the file does not: keep SAVE marked.
         state_.mark_preset_unsaved_changes();
-        write_footer(QStringLiteral("Backup loaded, but save failed."), QString::fromUtf8(error.what()));
+        write_footer(failure_message, QString::fromUtf8(error.what()));
+        return std::nullopt;
     }
-    return true;
 }
 
 void SettingsFlows::auto_save_dirty_settings_on_close()

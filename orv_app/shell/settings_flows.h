@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
+#include "persistence/settings_store.h"
 
 #include <QString>
 #include <QStringList>
@@ -103,6 +104,10 @@ private:
     void show_newer_format_notice(const nlohmann::ordered_json& snapshot);
     bool recover_older_user_presets(const nlohmann::ordered_json& snapshot);
     bool restore_backup(const std::string& backup_path);
+    // Writes the state that replaced the file's content (a restored backup,
+    // recovered presets) after backing the file up. A store error goes to the
+    // footer under `failure_message` and gives nothing.
+    std::optional<SaveResult> save_replaced_state(const QString& failure_message);
     std::optional<nlohmann::ordered_json> load_backup_snapshot(const std::string& backup_path);
     std::optional<std::string> backup_root() const;
     QString settings_folder() const;
