@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 
 #include <chrono>
@@ -118,6 +119,9 @@ int start_and_wait_for_port(DualSenseInputReceiver& receiver)
 void send_datagram(const QByteArray& datagram, int port)
 {
     QUdpSocket socket;
+    // No system proxy lookup: a loopback datagram needs none, and the lookup
+    // runs in an uninstrumented library thread.
+    socket.setProxy(QNetworkProxy::NoProxy);
     ASSERT_EQ(socket.writeDatagram(datagram, QHostAddress::LocalHost, static_cast<quint16>(port)),
               datagram.size());
 }
@@ -194,6 +198,7 @@ TEST(DualSenseInputReceiver, ReportsItsStopAndStartsAgain)
 TEST(DualSenseInputReceiver, APortInUseGivesOneErrorEvent)
 {
     QUdpSocket holder;
+    holder.setProxy(QNetworkProxy::NoProxy);
     ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0));
     DualSenseInputReceiver receiver(holder.localPort());
 
