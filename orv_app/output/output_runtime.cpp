@@ -1,5 +1,6 @@
 #include "output/output_runtime.h"
 
+#include "common/local_udp_ports.h"
 #include "output/haptic_event_builders.h"
 #include "output/output_profile_preview.h"
 #include "output/trigger_event_builders.h"
@@ -42,6 +43,7 @@ std::int64_t enabled_count(const EffectSettingsMap& effects)
 
 OutputRuntime::OutputRuntime(const OutputRuntimeOptions& options, const WallClock& wall_clock, Sleeper& sleeper)
     : app_root_(options.app_root),
+      server_listen_timeout_seconds_(options.server_listen_timeout_seconds),
       wall_clock_(wall_clock),
       sleeper_(sleeper),
       event_sender_(options.event_host, options.event_port)
@@ -108,12 +110,33 @@ OutputRuntimeResult OutputRuntime::start_output_service_if_ready(const OutputSer
         active_service_payload_.reset();
         note += " Restarted for updated output settings. " + stopped.details;
     }
+    const bool launching = !process_manager_.running();
     const OutputServiceProcessResult started =
         process_manager_.start(runner_plan_, service_plan_.logs_root, settings_plan_);
+    if (started.ok && launching) {
+        wait_for_server_to_listen();
+    }
     if (started.ok && settings_plan_) {
         active_service_payload_ = settings_plan_->payload;
     }
     return {started.message, note + " " + started.details, started.ok};
+}
+
+// A launched server needs a moment before it listens, and UDP reports a send
+// to a port nobody listens on as a success: the low boost and the start-up
+// probe that follow every start would be lost without a word. So a start
+// waits until the event port is bound, the child has ended or the time is up;
+// where the system cannot tell whether the port is bound, it does not wait.
+void OutputRuntime::wait_for_server_to_listen()
+{
+    constexpr double STEP_SECONDS = 0.01;
+    for (double waited = 0.0; waited < server_listen_timeout_seconds_; waited += STEP_SECONDS) {
+        const std::optional<bool> listening = local_udp_port_in_use(event_sender_.event_port());
+        if (!listening.has_value() || *listening || !process_manager_.running()) {
+            return;
+        }
+        sleeper_.sleep_seconds(STEP_SECONDS);
+    }
 }
 
 OutputRuntimeResult OutputRuntime::stop_output_service()

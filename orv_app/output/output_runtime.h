@@ -41,6 +41,9 @@ struct OutputRuntimeOptions {
     std::optional<std::string> app_root;  // absent: the package directory
     std::string event_host = "127.0.0.1";
     std::uint16_t event_port = HAPTIC_EVENT_PORT;
+    // How long a start waits for a freshly launched server to listen on the
+    // event port before the events that follow a start are sent.
+    double server_listen_timeout_seconds = 2.0;
 };
 
 // The single owner of the output side: the event sender, the output server's
@@ -88,6 +91,7 @@ public:
     }
 
 private:
+    void wait_for_server_to_listen();
     OutputEventSendResult send_through_gate(std::span<const OutputEventPayload> payloads);
     OutputRuntimeResult stage_events(std::span<const OutputEventPayload> payloads, const std::string& source,
                                      const std::string& channel);
@@ -96,6 +100,7 @@ private:
                                 const std::string& channel, const std::string& preview_summary) const;
 
     std::optional<std::string> app_root_;
+    double server_listen_timeout_seconds_;
     const WallClock& wall_clock_;
     Sleeper& sleeper_;
     OutputServicePlan service_plan_;

@@ -128,8 +128,8 @@ OutputServerStart LivePipeline::start_output_server()
     if (const std::string pid = detail_value(start.result.details, "pid="); !pid.empty() && pid != "unknown") {
         start.pid = std::stoll(pid);
     }
-    // The start's own low boost and probe may go out before the server
-    // listens; the mark sent once it listens gives a sure starting line.
+    // The mark, sent once the server is seen listening, gives a sure
+    // starting line whatever the start itself sent.
     if (start.result.changed && wait_until_listening(start.result.details)) {
         start.journal_start = mark_journal();
     }

@@ -175,6 +175,22 @@ TEST(LivePipelineClose, ResetsTheTriggersTwiceThenEndsTheOutputServer)
     EXPECT_TRUE(process_gone(*server.pid));
 }
 
+// The low boost and the probe follow the start at once; the start waits until
+// the new server listens, so they arrive first in its journal.
+TEST(LivePipelineStart, TheLowBoostAndTheStartupProbeReachTheNewServer)
+{
+    LivePipeline pipeline;
+    ASSERT_EQ(pipeline.setup_error(), "");
+    const OutputServerStart server = pipeline.start_output_server();
+    ASSERT_TRUE(server.journal_start) << server.result.message << " / " << server.result.details;
+
+    const std::vector<JournalEntry> journal = read_journal(pipeline.journal_path());
+    ASSERT_GE(journal.size(), 2U);
+    EXPECT_EQ(journal[0].name, "HAPTIC_LOW_BOOST");
+    EXPECT_EQ(journal[1].name, "HAPTIC_TEST");
+    pipeline.close();
+}
+
 // A UDP endpoint on 127.0.0.1 that the test reads while the pipeline runs.
 class RelayTarget {
 public:
