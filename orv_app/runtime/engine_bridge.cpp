@@ -1,7 +1,6 @@
 #include "runtime/engine_bridge.h"
 
 #include "common/numeric.h"
-#include "runtime/debug_spec_mappings.h"
 #include "runtime/relay_input_guard.h"
 
 #include <cstdio>
@@ -105,7 +104,7 @@ void EngineBridge::copy_drift_state()
 std::string EngineBridge::stage_haptic(const TelemetryFrame& frame, const EffectGainsMap& gains)
 {
     const std::vector<OutputEventPayload>& events = haptic_engine_.process_frame(frame, state_.haptic_effects, &gains);
-    state_.update_haptic_debug_specs(haptic_specs_by_effect(haptic_engine_.last_haptic_output_specs()),
+    state_.update_haptic_debug_specs(haptic_engine_.last_haptic_output_specs(),
                                      clock_.now_seconds());
     if (events.empty()) {
         return {};
@@ -121,7 +120,7 @@ std::string EngineBridge::stage_trigger(const TelemetryFrame& frame, const Effec
                                          device.last_input_at);
     const std::vector<OutputEventPayload>& events = trigger_engine_.process_frame(
         frame, state_.trigger_effects, haptic_engine_.last_source_payloads(), &gains);
-    state_.update_trigger_debug_specs(trigger_specs_by_effect(trigger_engine_.last_trigger_output_specs()),
+    state_.update_trigger_debug_specs(trigger_engine_.last_trigger_output_specs(),
                                       clock_.now_seconds());
     if (events.empty()) {
         return {};

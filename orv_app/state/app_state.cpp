@@ -159,15 +159,15 @@ void AppState::restore_current_preset_original_settings()
     mark_preset_unsaved_changes();
 }
 
-void AppState::update_haptic_debug_specs(const OutputSpecsByEffect& specs_by_effect, double now_seconds)
+void AppState::update_haptic_debug_specs(const HapticOutputSpecMap& engine_specs, double now_seconds)
 {
-    haptic_debug.update_specs(specs_by_effect);
+    haptic_debug.update_specs(engine_specs);
     record_haptic_output_samples(telemetry, haptic_debug, now_seconds);
 }
 
-void AppState::update_trigger_debug_specs(const OutputSpecsByEffect& specs_by_effect, double now_seconds)
+void AppState::update_trigger_debug_specs(const TriggerOutputSpecMap& engine_specs, double now_seconds)
 {
-    trigger_debug.update_specs(specs_by_effect);
+    trigger_debug.update_specs(engine_specs);
     record_trigger_output_samples(telemetry, trigger_debug, now_seconds);
 }
 

@@ -90,8 +90,8 @@ public:
 
     // Engine output for the debug HUDs and the output graph; `now_seconds` is
     // the monotonic time that decides whether an output is stale.
-    void update_haptic_debug_specs(const OutputSpecsByEffect& specs_by_effect, double now_seconds);
-    void update_trigger_debug_specs(const OutputSpecsByEffect& specs_by_effect, double now_seconds);
+    void update_haptic_debug_specs(const HapticOutputSpecMap& engine_specs, double now_seconds);
+    void update_trigger_debug_specs(const TriggerOutputSpecMap& engine_specs, double now_seconds);
     std::optional<double> output_graph_value_for(std::string_view output_item, double now_seconds) const;
     std::string output_graph_display_value_for(std::string_view output_item, double now_seconds) const;
 

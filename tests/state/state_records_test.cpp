@@ -9,10 +9,10 @@ namespace {
 TEST(StateRecords, DebugSpecUpdateResetsAbsentNamesAndIgnoresUnknownOnes)
 {
     TriggerDebugState trigger;
-    trigger.update_specs({{"Brake Pressure", {{"force", 200.0}, {"updated_at", 3.0}}}});
-    trigger.update_specs({{"Kerb Wave", {{"force", 99.0}, {"updated_at", 9.0}}},
-                          {"RPM Rev Limit", {{"pulse_amp", 40.0}, {"updated_at", 5.0}}},
-                          {"Shift Down Howl", {{"vibrate_amp", 2.0}, {"updated_at", 7.5}}}});
+    trigger.update_specs({{"Brake Pressure", TriggerOutputSpec{.force = 200.0, .updated_at = 3.0}}});
+    trigger.update_specs({{"Kerb Wave", TriggerOutputSpec{.force = 99.0, .updated_at = 9.0}},
+                          {"RPM Rev Limit", TriggerOutputSpec{.pulse_amp = 40.0, .updated_at = 5.0}},
+                          {"Shift Down Howl", TriggerOutputSpec{.vibrate_amp = 2.0, .updated_at = 7.5}}});
     EXPECT_EQ(*trigger.specs.get("Brake Pressure"), TriggerDebugSpec{});
     EXPECT_FALSE(trigger.specs.contains("Kerb Wave"));
     EXPECT_EQ(trigger.specs.get("RPM Rev Limit")->pulse_amp, 40.0);
@@ -24,7 +24,7 @@ TEST(StateRecords, DebugSpecUpdateResetsAbsentNamesAndIgnoresUnknownOnes)
     EXPECT_EQ(trigger.specs.size(), 8U);
 
     HapticDebugState haptic;
-    haptic.update_specs({{"Road Bumps", {{"level", 55.0}, {"left", 0.4}, {"updated_at", 1.25}}}});
+    haptic.update_specs({{"Road Bumps", HapticOutputSpec{.level = 55.0, .left = 0.4, .updated_at = 1.25}}});
     EXPECT_EQ(haptic.specs.get("Road Bumps")->level, 55.0);
     EXPECT_EQ(haptic.specs.get("Road Bumps")->right, 0.0);
     EXPECT_EQ(haptic.last_updated_at, 1.25);
