@@ -2,6 +2,7 @@
 // server start-up request, the device scans and the settings flows.
 #include "shell/main_window.h"
 
+#include "shell/interface_languages.h"
 #include "shell/udp_port_dialog.h"
 
 namespace orv {
@@ -9,7 +10,7 @@ namespace orv {
 UdpPortDialog* MainWindow::_show_udp_port_dialog()
 {
     auto* dialog = new UdpPortDialog(
-        state.udp_port, QString::fromStdString(state.options.main_ui_language),
+        state.udp_port, interface_languages(state).main,
         [this](int port) { _set_udp_input_port(QString::number(port)); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();

@@ -10,6 +10,7 @@
 #include "persistence/settings_store.h"
 #include "persistence/settings_store_error.h"
 #include "persistence/user_preset_recovery.h"
+#include "shell/interface_languages.h"
 #include "shell/texts/ui_texts.h"
 #include "state/app_state.h"
 
@@ -277,7 +278,7 @@ void SettingsFlows::remember_persisted_preset_snapshot(const Json& snapshot)
 void SettingsFlows::request_save()
 {
     state_.mark_save_requested();
-    save_current_settings(ui_text(QStringLiteral("Settings saved"), QString::fromStdString(state_.options.main_ui_language)),
+    save_current_settings(ui_text(QStringLiteral("Settings saved"), interface_languages(state_).main),
                           {}, true);
 }
 

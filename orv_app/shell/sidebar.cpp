@@ -1,5 +1,6 @@
 #include "shell/sidebar.h"
 
+#include "shell/interface_languages.h"
 #include "shell/nav_button.h"
 #include "shell/page_ids.h"
 #include "shell/texts/tooltips.h"
@@ -20,18 +21,7 @@ constexpr int SIDEBAR_WIDTH = 138;
 constexpr int SPACE_BEFORE_SOUND_TO_HAPTIC = 18;
 constexpr int SPACE_BELOW_ACTIONS = 24;
 
-struct Languages {
-    QString main;
-    QString tooltip;
-};
-
-Languages languages_of(const AppState& state)
-{
-    return {QString::fromStdString(state.options.main_ui_language),
-            QString::fromStdString(state.options.tooltip_language)};
-}
-
-QPushButton* new_action_button(const char* english, const char* tooltip_key, const Languages& languages,
+QPushButton* new_action_button(const char* english, const char* tooltip_key, const InterfaceLanguages& languages,
                                QWidget* parent)
 {
     auto* button = new QPushButton(ui_text(QString::fromUtf8(english), languages.main), parent);
@@ -64,7 +54,7 @@ void connect_button(QPushButton* button, std::function<void()> callback)
 
 std::map<QString, NavButton*> add_nav_buttons(QVBoxLayout* layout, const QString& current_page,
                                               const std::function<void(const QString&)>& on_page_selected,
-                                              const Languages& languages, QWidget* parent)
+                                              const InterfaceLanguages& languages, QWidget* parent)
 {
     std::map<QString, NavButton*> buttons;
     for (const PageEntry& page : PAGES) {
@@ -94,7 +84,7 @@ SidebarBuild build_sidebar(const QString& current_page, std::function<void(const
                            ButtonCallback on_load_preset, std::function<void()> on_save,
                            std::function<void()> on_load_backup)
 {
-    const Languages languages = languages_of(state);
+    const InterfaceLanguages languages = interface_languages(state);
 
     auto* sidebar = new QFrame;
     sidebar->setObjectName(QStringLiteral("SideBar"));
@@ -144,7 +134,7 @@ SidebarBuild build_sidebar(const QString& current_page, std::function<void(const
 
 void apply_sidebar_state(const SidebarRefs& refs, const AppState& state)
 {
-    const QString language = QString::fromStdString(state.options.main_ui_language);
+    const QString language = interface_languages(state).main;
     refs.selected_game->setText(ui_text(QString::fromUtf8(state.selected_game_label().data(),
                                                           static_cast<qsizetype>(state.selected_game_label().size())),
                                         language));

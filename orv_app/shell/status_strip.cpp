@@ -1,6 +1,7 @@
 #include "shell/status_strip.h"
 
 #include "shell/icon_cache.h"
+#include "shell/interface_languages.h"
 #include "shell/theme.h"
 #include "shell/texts/tooltips.h"
 #include "shell/texts/ui_texts.h"
@@ -24,16 +25,6 @@ constexpr const char* SOUND_ICON_FILE = "icon_sound2haptic.svg";
 QString from_view(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString main_language(const AppState& state)
-{
-    return QString::fromStdString(state.options.main_ui_language);
-}
-
-QString tooltip_language(const AppState& state)
-{
-    return QString::fromStdString(state.options.tooltip_language);
 }
 
 // The strip is refreshed many times a second while packets stream; setting an
@@ -84,8 +75,9 @@ QFrame* new_separator(QWidget* parent)
 std::pair<QWidget*, StatusStripRefs> build_status_strip(const AppState& state,
                                                         std::function<void(QPushButton*)> on_udp_port_requested)
 {
-    const QString language = main_language(state);
-    const QString tips = tooltip_language(state);
+    const InterfaceLanguages languages = interface_languages(state);
+    const QString& language = languages.main;
+    const QString& tips = languages.tooltip;
 
     auto* strip = new QFrame;
     strip->setObjectName(QStringLiteral("StatusStrip"));
@@ -141,7 +133,7 @@ std::pair<QWidget*, StatusStripRefs> build_status_strip(const AppState& state,
 
 void apply_status_strip_state(const StatusStripRefs& refs, const AppState& state)
 {
-    const QString language = main_language(state);
+    const QString language = interface_languages(state).main;
     refs.udp_port->setText(QString::number(state.udp_port));
 
     refs.packet_status->setText(ui_text(from_view(state.packet_status_label()), language));
