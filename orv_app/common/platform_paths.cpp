@@ -1,5 +1,7 @@
 #include "common/platform_paths.h"
 
+#include "common/qt_text.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -53,8 +55,7 @@ std::optional<std::string> create_directory_path(const std::string& utf8_path)
 
 std::string join_native_path(const std::string& folder, std::string_view name)
 {
-    const QString joined = QDir(QString::fromStdString(folder))
-                               .filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    const QString joined = QDir(QString::fromStdString(folder)).filePath(qt_text(name));
     return QDir::toNativeSeparators(joined).toStdString();
 }
 

@@ -1,5 +1,7 @@
 #include "output/device_scan_names.h"
 
+#include "common/qt_text.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -10,18 +12,13 @@ namespace {
 
 constexpr std::size_t PREVIEW_NAME_COUNT = 4;
 
-QString from_utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 bool is_dualsense_candidate(std::string_view name)
 {
-    const QString lowered = from_utf8(name).trimmed().toLower();
+    const QString lowered = qt_text(name).trimmed().toLower();
     for (const std::string_view keyword : DUALSENSE_AUDIO_KEYWORDS) {
-        if (lowered.contains(from_utf8(keyword))) {
+        if (lowered.contains(qt_text(keyword))) {
             return true;
         }
     }
@@ -33,7 +30,7 @@ std::vector<std::string> dedupe_candidates(const std::vector<std::string>& names
     std::vector<std::string> kept;
     QSet<QString> seen;
     for (const std::string& name : names) {
-        const QString trimmed = from_utf8(name).trimmed();
+        const QString trimmed = qt_text(name).trimmed();
         if (trimmed.isEmpty()) {
             continue;
         }
@@ -53,7 +50,7 @@ std::vector<std::string> trimmed_non_empty_lines(std::string_view text)
     std::vector<std::string> lines;
     // Splitting at line feeds and trimming also removes the carriage returns
     // of Windows line ends.
-    for (const QString& line : from_utf8(text).split(QLatin1Char('\n'))) {
+    for (const QString& line : qt_text(text).split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
         if (!trimmed.isEmpty()) {
             lines.push_back(trimmed.toStdString());

@@ -1,5 +1,7 @@
 #include "output/output_service_command.h"
 
+#include "common/qt_text.h"
+
 #include <QString>
 
 #include <string>
@@ -10,8 +12,7 @@ namespace {
 
 bool ends_with_lower(const std::string& text, std::string_view lower_suffix)
 {
-    return QString::fromStdString(text).toLower().endsWith(
-        QString::fromUtf8(lower_suffix.data(), static_cast<qsizetype>(lower_suffix.size())));
+    return QString::fromStdString(text).toLower().endsWith(qt_text(lower_suffix));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "output/output_service_plan.h"
 
 #include "common/platform_paths.h"
+#include "common/qt_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +17,6 @@ struct SearchPlace {
     std::string_view source;
     QString folder;
 };
-
-QString qt_text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string native_path(const QString& path)
 {

@@ -1,6 +1,7 @@
 #include "output/sound_to_haptic_command.h"
 
 #include "common/platform_paths.h"
+#include "common/qt_text.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -14,7 +15,7 @@ constexpr std::string_view TARGET_FRAMEWORK_FOLDER = "net8.0-windows";
 
 std::string trimmed(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toStdString();
+    return qt_text(text).trimmed().toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "persistence/preset_loader_payload.h"
 
 #include "common/numeric.h"
+#include "common/qt_text.h"
 #include "persistence/preset_loader_json.h"
 #include "persistence/settings_snapshot_values.h"
 
@@ -80,10 +81,9 @@ QJsonObject legacy_metadata(const Json& file_object)
 {
     QJsonObject metadata;
     for (const std::string_view key : {"app_version", "save_version", "telemetry_game"}) {
-        metadata.insert(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
-                        metadata_value(file_object, key));
+        metadata.insert(qt_text(key), metadata_value(file_object, key));
     }
-    metadata.insert(QStringLiteral("source_schema"), QString::fromUtf8(LEGACY_PRESET_SOURCE_SCHEMA.data(), static_cast<qsizetype>(LEGACY_PRESET_SOURCE_SCHEMA.size())));
+    metadata.insert(QStringLiteral("source_schema"), qt_text(LEGACY_PRESET_SOURCE_SCHEMA));
     return metadata;
 }
 

@@ -1,6 +1,7 @@
 #include "persistence/settings_backup.h"
 
 #include "common/platform_paths.h"
+#include "common/qt_text.h"
 #include "persistence/settings_locations.h"
 #include "persistence/settings_store_error.h"
 
@@ -20,11 +21,6 @@ namespace {
 // Far more backups than one second can see; a bound only so that a folder
 // that refuses every name cannot loop for ever.
 constexpr int MAX_BACKUPS_PER_SECOND = 999;
-
-QString qt_text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString backups_folder_for(const QString& settings_path)
 {

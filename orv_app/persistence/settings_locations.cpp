@@ -1,17 +1,13 @@
 #include "persistence/settings_locations.h"
 
 #include "common/platform_paths.h"
+#include "common/qt_text.h"
 
 #include <QDir>
 #include <QString>
 
 namespace orv {
 namespace {
-
-QString qt_text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string join(const std::string& folder, std::string_view name)
 {

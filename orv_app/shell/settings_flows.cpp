@@ -1,6 +1,7 @@
 #include "shell/settings_flows.h"
 
 #include "common/app_version.h"
+#include "common/qt_text.h"
 #include "persistence/settings_backup.h"
 #include "persistence/settings_locations.h"
 #include "persistence/settings_snapshot_apply.h"
@@ -28,11 +29,6 @@ namespace orv {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QString qt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString file_name_of(const std::string& path)
 {
@@ -70,7 +66,7 @@ QString version_lines(const Json& snapshot)
 {
     return QStringLiteral("Current app version: %1\nCurrent settings format: %2\nFile app version: %3\n"
                           "File settings format: %4")
-        .arg(qt(APP_VERSION), current_schema_text(), file_app_version(snapshot), file_schema(snapshot));
+        .arg(qt_text(APP_VERSION), current_schema_text(), file_app_version(snapshot), file_schema(snapshot));
 }
 
 QString newer_format_notice_text(const Json& snapshot)
@@ -157,13 +153,13 @@ void SettingsFlows::apply_same_format_snapshot(const Json& snapshot)
     const SnapshotAudit audit = audit_snapshot_structure(snapshot);
     const QString version = file_app_version(snapshot);
     QString note;
-    if (version != qt(APP_VERSION)) {
+    if (version != qt_text(APP_VERSION)) {
         // Another app version wrote the file: keep a copy before stamping it
         // with this version, and make sure the close writes it.
         settings_upgrade_pending_ = true;
         state_.mark_unsaved_changes();
         note = QStringLiteral(" Compatible app %1 settings will be backed up and stamped as %2 on save or normal exit.")
-                   .arg(version, qt(APP_VERSION));
+                   .arg(version, qt_text(APP_VERSION));
     }
     write_footer(QStringLiteral("Settings loaded."),
                  QStringLiteral("Loaded %1 compatible settings from app user_data; %2.%3")

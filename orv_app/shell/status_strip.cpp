@@ -1,10 +1,11 @@
 #include "shell/status_strip.h"
 
+#include "common/qt_text.h"
 #include "shell/icon_cache.h"
 #include "shell/interface_languages.h"
-#include "shell/theme.h"
 #include "shell/texts/tooltips.h"
 #include "shell/texts/ui_texts.h"
+#include "shell/theme.h"
 #include "state/app_state.h"
 
 #include <QFrame>
@@ -21,11 +22,6 @@ constexpr int LED_SIZE = 8;
 constexpr int SOUND_ICON_BOX = 16;
 constexpr int SOUND_ICON_SIZE = 14;
 constexpr const char* SOUND_ICON_FILE = "icon_sound2haptic.svg";
-
-QString from_view(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The strip is refreshed many times a second while packets stream; setting an
 // unchanged style sheet would re-polish the widget every time.
@@ -136,13 +132,13 @@ void apply_status_strip_state(const StatusStripRefs& refs, const AppState& state
     const QString language = interface_languages(state).main;
     refs.udp_port->setText(QString::number(state.udp_port));
 
-    refs.packet_status->setText(ui_text(from_view(state.packet_status_label()), language));
+    refs.packet_status->setText(ui_text(qt_text(state.packet_status_label()), language));
     const bool receiving = state.packet_status == PacketStatus::RECEIVING;
     set_led_fill(refs.led, receiving ? QStringLiteral("accent_2") : QStringLiteral("line"));
     set_text_style(refs.packet_status, receiving ? QStringLiteral("accent_2") : QStringLiteral("muted"),
                    receiving ? 900 : 800);
 
-    refs.dualsense_status->setText(ui_text(from_view(state.dualsense_status_label()), language));
+    refs.dualsense_status->setText(ui_text(qt_text(state.dualsense_status_label()), language));
 
     const bool sound_running = state.sound_to_haptic.running;
     const QString sound_role = sound_running ? QStringLiteral("accent") : QStringLiteral("muted");

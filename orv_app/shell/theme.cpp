@@ -1,6 +1,7 @@
 #include "shell/theme.h"
 
 #include "common/platform_paths.h"
+#include "common/qt_text.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -288,7 +289,7 @@ QString nav_icon_file(const QString& page_id)
     const QByteArray id = page_id.toUtf8();
     for (const NavIconFile& icon : NAV_ICON_FILES) {
         if (icon.page_id == to_view(id)) {
-            return QString::fromUtf8(icon.file_name.data(), static_cast<qsizetype>(icon.file_name.size()));
+            return qt_text(icon.file_name);
         }
     }
     return {};

@@ -1,5 +1,6 @@
 #include "shell/texts/tooltips.h"
 
+#include "common/qt_text.h"
 #include "settings_model/effect_defaults.h"
 #include "shell/texts/generic_detail_texts.h"
 #include "shell/texts/language_codes.h"
@@ -41,7 +42,7 @@ template <typename Rows>
 bool names_effect(const Rows& rows, const QString& name)
 {
     for (const auto& row : rows) {
-        if (QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())) == name) {
+        if (qt_text(row.name) == name) {
             return true;
         }
     }
