@@ -40,12 +40,6 @@ constexpr double MIN_MEASURING_SECONDS = 2.0;
 constexpr int SERVER_LISTEN_TIMEOUT_MS = 5000;
 constexpr const char* SERVER_LISTENING_LOG_TEXT = "listening for events on 127.0.0.1:";
 
-// The road must not wait: the trigger-reset pauses of a close are skipped.
-class NoSleeper final : public Sleeper {
-public:
-    void sleep_seconds(double /*seconds*/) override {}
-};
-
 // Every scenario of the simulator in turn, as the game would send them.
 std::vector<QByteArray> scenario_datagrams(GameMode game)
 {

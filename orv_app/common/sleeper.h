@@ -16,4 +16,10 @@ public:
     void sleep_seconds(double seconds) override;
 };
 
+// Skips every pause: for replays, benchmarks and tests that must not wait.
+class NoSleeper final : public Sleeper {
+public:
+    void sleep_seconds(double /*seconds*/) override {}
+};
+
 }  // namespace orv

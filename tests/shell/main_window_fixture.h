@@ -27,11 +27,6 @@ public:
     bool open_folder(const QString&) override { return false; }
 };
 
-class NoSleep final : public Sleeper {
-public:
-    void sleep_seconds(double) override {}
-};
-
 // One HUD window's calls, as seen by the window.
 struct FakeHudRecord {
     QString name;
@@ -70,7 +65,7 @@ private:
     QTemporaryDir root_;
     AppState saved_state_;
     DecliningSettingsDialogs dialogs_;
-    NoSleep sleeper_;
+    NoSleeper sleeper_;
     std::vector<std::shared_ptr<FakeHudRecord>> huds_;
     std::unique_ptr<MainWindow> window_;
 };

@@ -30,12 +30,6 @@ constexpr std::string_view PRESET_OPTION = "--preset";
 constexpr std::string_view SETTINGS_OPTION = "--settings";
 constexpr std::array<std::string_view, 2> EVENTS_OPTIONS = {PRESET_OPTION, SETTINGS_OPTION};
 
-// A replay must not wait: the pauses are skipped.
-class NoSleeper final : public Sleeper {
-public:
-    void sleep_seconds(double /*seconds*/) override {}
-};
-
 const std::string* option_value(const ReplayArguments& arguments, std::string_view name)
 {
     const auto found = arguments.options.find(name);
