@@ -11,7 +11,8 @@
 #include "persistence/preset_loader.h"
 #include "state/app_state.h"
 
-#include "live_output_package.h"
+#include "companions/ondrel_process.h"
+#include "end_to_end/live_output_package.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +63,7 @@ std::string load_presets(AppState& state, GameMode game)
     return {};
 }
 
-EngineBridgeOptions live_options(const bench::LiveOutputPackage& package, std::uint16_t event_port)
+EngineBridgeOptions live_options(const test::LiveOutputPackage& package, std::uint16_t event_port)
 {
     EngineBridgeOptions options;
     options.output.app_root = package.root();
@@ -102,7 +103,7 @@ public:
         if (!started.changed || !bridge_.output_runtime().live()) {
             return "output server did not start: " + started.message + " " + started.details;
         }
-        if (!bench::wait_for_text_in_file(server_log_path(), SERVER_LISTENING_LOG_TEXT + std::to_string(event_port_),
+        if (!test::wait_for_text_in_file(server_log_path(), SERVER_LISTENING_LOG_TEXT + std::to_string(event_port_),
                                           SERVER_LISTEN_TIMEOUT_MS)) {
             return "output server started but never listened on its event port; see " + server_log_path();
         }
@@ -131,8 +132,8 @@ private:
         return join_native_path(bridge_.output_runtime().service_plan().logs_root, OUTPUT_SERVER_STDOUT_LOG);
     }
 
-    bench::LiveOutputPackage package_;
-    std::uint16_t event_port_ = bench::free_loopback_udp_port();
+    test::LiveOutputPackage package_;
+    std::uint16_t event_port_ = ondrel::test::free_udp_ports(1).front();
     ManualMonotonicClock clock_{CLOCK_START_SECONDS};
     ManualWallClock wall_clock_{WALL_CLOCK_START_MS};
     NoSleeper sleeper_;

@@ -37,23 +37,12 @@ std::string detail_value(const std::string& details, std::string_view key)
     return details.substr(value_start, end == std::string::npos ? std::string::npos : end - value_start);
 }
 
-bool file_contains_soon(const QString& path, const QByteArray& marker)
-{
-    const auto deadline = SteadyClock::now() + READY_LIMIT;
-    while (SteadyClock::now() < deadline) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(marker)) {
-            return true;
-        }
-        QThread::msleep(5);
-    }
-    return false;
-}
-
 }  // namespace
 
 LivePipeline::LivePipeline(LivePipelineOptions options)
-    : options_(std::move(options)), timeline_(options_.rate_hz), state_(clock_), receiver_(0, "127.0.0.1")
+    : options_(std::move(options)),
+      package_(options_.output_server_program.toStdString()),
+      timeline_(options_.rate_hz), state_(clock_), receiver_(0, "127.0.0.1")
 {
     if (!prepare_package()) {
         return;
@@ -68,7 +57,7 @@ LivePipeline::LivePipeline(LivePipelineOptions options)
     state_.dualsense_device.selected_device = options_.device;
 
     EngineBridgeOptions bridge_options;
-    bridge_options.output.app_root = QDir(folder_.filePath(QStringLiteral("app"))).absolutePath().toStdString();
+    bridge_options.output.app_root = package_.root();
     bridge_options.output.event_port = event_port_;
     bridge_ = std::make_unique<EngineBridge>(state_, clock_, wall_clock_, sleeper_, bridge_options);
     if (!start_receiver()) {
@@ -87,11 +76,8 @@ bool LivePipeline::prepare_package()
         setup_error_ = "cannot create a temporary folder";
         return false;
     }
-    const QString runtime_dir = folder_.filePath(QStringLiteral("app/runtime"));
-    const QString server = QDir(runtime_dir).filePath(QString::fromStdString(executable_file_name("Ondrel")));
-    if (!QDir().mkpath(runtime_dir) || !QFile::copy(options_.output_server_program, server)
-        || !QFile::setPermissions(server, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-        setup_error_ = "cannot copy the output server to " + server.toStdString();
+    if (!package_.error().empty()) {
+        setup_error_ = package_.error();
         return false;
     }
     journal_path_ = folder_.filePath(QStringLiteral("journal.jsonl"));
@@ -139,7 +125,9 @@ OutputServerStart LivePipeline::start_output_server()
 bool LivePipeline::wait_until_listening(const std::string& start_details) const
 {
     const std::string log = detail_value(start_details, "stdout=");
-    return !log.empty() && file_contains_soon(QString::fromStdString(log), SERVER_LISTENING);
+    return !log.empty() &&
+           wait_for_text_in_file(log, SERVER_LISTENING,
+                                 static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(READY_LIMIT).count()));
 }
 
 std::optional<std::size_t> LivePipeline::mark_journal()

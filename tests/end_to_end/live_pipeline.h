@@ -7,6 +7,7 @@
 #include "common/game_mode.h"
 #include "common/sleeper.h"
 #include "end_to_end/capture_timeline.h"
+#include "end_to_end/live_output_package.h"
 #include "state/app_state.h"
 #include "telemetry/telemetry_receiver.h"
 
@@ -119,7 +120,8 @@ private:
 
     LivePipelineOptions options_;
     std::string setup_error_;
-    QTemporaryDir folder_;
+    QTemporaryDir folder_;  // the journal
+    LiveOutputPackage package_;
     QString journal_path_;
     std::uint16_t event_port_ = 0;
     int input_port_ = 0;

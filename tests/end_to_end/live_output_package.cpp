@@ -1,16 +1,14 @@
-#include "live_output_package.h"
+#include "end_to_end/live_output_package.h"
 
 #include "common/platform_paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHostAddress>
 #include <QString>
 #include <QThread>
-#include <QUdpSocket>
 
-namespace orv::bench {
+namespace orv::test {
 
 namespace {
 
@@ -54,13 +52,6 @@ std::string LiveOutputPackage::install_server(const std::string& server_program)
     return {};
 }
 
-std::uint16_t free_loopback_udp_port()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.localPort();
-}
-
 bool wait_for_text_in_file(const std::string& path, const std::string& text, int timeout_ms)
 {
     const QString file_path = QString::fromStdString(path);
@@ -76,4 +67,4 @@ bool wait_for_text_in_file(const std::string& path, const std::string& text, int
     return true;
 }
 
-}  // namespace orv::bench
+}  // namespace orv::test

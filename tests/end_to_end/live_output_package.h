@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orv::bench {
+namespace orv::test {
 
 // A throw-away application package whose runtime folder holds a copy of a
 // built output server, so that the output runtime finds it, starts it as its
@@ -26,11 +26,8 @@ private:
     std::string error_;
 };
 
-// A loopback UDP port the system reported free a moment ago.
-std::uint16_t free_loopback_udp_port();
-
 // Waits until the text file at `path` contains `text`, checking every few
 // milliseconds: a started server writes its log while it comes up.
 bool wait_for_text_in_file(const std::string& path, const std::string& text, int timeout_ms);
 
-}  // namespace orv::bench
+}  // namespace orv::test
