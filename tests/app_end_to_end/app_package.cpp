@@ -1,5 +1,6 @@
 #include "app_end_to_end/app_package.h"
 
+#include "companions/ondrel_process.h"
 #include "persistence/preset_loader.h"
 #include "persistence/settings_locations.h"
 #include "persistence/settings_snapshot_export.h"
@@ -10,11 +11,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QUdpSocket>
 
-#include <array>
-#include <memory>
+#include <vector>
 
 namespace orv::test {
 
@@ -46,13 +44,7 @@ bool copy_tree(const QString& from, const QString& to)
 
 AppPorts free_app_ports()
 {
-    std::array<std::unique_ptr<QUdpSocket>, 3> sockets;
-    std::array<std::uint16_t, 3> ports{};
-    for (std::size_t index = 0; index < sockets.size(); ++index) {
-        sockets[index] = std::make_unique<QUdpSocket>();
-        sockets[index]->bind(QHostAddress::LocalHost, 0);
-        ports[index] = sockets[index]->localPort();
-    }
+    const std::vector<std::uint16_t> ports = ondrel::test::free_udp_ports(3);
     return {ports[0], ports[1], ports[2]};
 }
 
