@@ -6,6 +6,7 @@
 #include "capture/capture_reader.h"
 #include "common/clock.h"
 #include "common/sleeper.h"
+#include "korvane-replay/capture_walk.h"
 #include "korvane-replay/json_text.h"
 #include "korvane-replay/replay_arguments.h"
 #include "persistence/preset_loader.h"
@@ -95,23 +96,13 @@ void print_events(std::ostream& out, double seconds, std::string_view channel,
 std::string replay_events(CaptureReader& reader, EngineBridge& bridge, ManualMonotonicClock& clock,
                           ManualWallClock& wall_clock, std::ostream& out)
 {
-    std::optional<std::int64_t> first_timestamp_ns;
-    while (true) {
-        const CaptureReadStep step = reader.next();
-        if (!step.datagram) {
-            return step.error;
-        }
-        const CapturedDatagram& datagram = *step.datagram;
-        if (!first_timestamp_ns) {
-            first_timestamp_ns = datagram.timestamp_ns;
-        }
+    return for_each_captured_datagram(reader, [&](const CapturedDatagram& datagram, double seconds) {
         clock.set_seconds(static_cast<double>(datagram.timestamp_ns) / 1e9);
         wall_clock.set_ms(datagram.timestamp_ns / 1'000'000);
         bridge.receive_telemetry_packet(QByteArrayView(datagram.payload));
-        const double seconds = static_cast<double>(datagram.timestamp_ns - *first_timestamp_ns) / 1e9;
         print_events(out, seconds, "haptic", bridge.haptic_engine().last_payloads());
         print_events(out, seconds, "trigger", bridge.trigger_engine().last_payloads());
-    }
+    });
 }
 
 }  // namespace

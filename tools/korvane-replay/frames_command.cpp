@@ -1,6 +1,7 @@
 #include "korvane-replay/frames_command.h"
 
 #include "capture/capture_reader.h"
+#include "korvane-replay/capture_walk.h"
 #include "korvane-replay/frame_json.h"
 #include "korvane-replay/replay_arguments.h"
 #include "telemetry/packet_router.h"
@@ -16,20 +17,10 @@ namespace {
 // Prints the capture's datagrams as they are read; returns the reading error, if any.
 std::string print_frames(CaptureReader& reader, GameMode game, std::ostream& out)
 {
-    std::optional<std::int64_t> first_timestamp_ns;
-    while (true) {
-        const CaptureReadStep step = reader.next();
-        if (!step.datagram) {
-            return step.error;
-        }
-        const CapturedDatagram& datagram = *step.datagram;
-        if (!first_timestamp_ns) {
-            first_timestamp_ns = datagram.timestamp_ns;
-        }
-        const double seconds = static_cast<double>(datagram.timestamp_ns - *first_timestamp_ns) / 1e9;
+    return for_each_captured_datagram(reader, [&](const CapturedDatagram& datagram, double seconds) {
         const TelemetryRouteResult route = route_telemetry_packet(game, QByteArrayView(datagram.payload));
         out << routed_datagram_json(seconds, route) << '\n';
-    }
+    });
 }
 
 }  // namespace
