@@ -1,12 +1,8 @@
 #include "persistence/preset_loader_payload.h"
 
 #include "common/numeric.h"
-#include "common/qt_text.h"
 #include "persistence/preset_loader_json.h"
 #include "persistence/settings_snapshot_values.h"
-
-#include <QJsonValue>
-#include <QString>
 
 #include <algorithm>
 #include <string>
@@ -65,26 +61,27 @@ ExtraEffectPayloads extra_payloads(const Json& section, const EffectSettingsMap&
     ExtraEffectPayloads extras;
     for (const auto& [name, payload] : section.items()) {
         if (payload.is_object() && !is_shown_source_name(effects, aliases, name)) {
-            extras.insert_or_assign(name, json_object_to_qt(payload));
+            extras.insert_or_assign(name, kept_json(payload));
         }
     }
     return extras;
 }
 
-QJsonValue metadata_value(const Json& file_object, std::string_view key)
+const Json& metadata_value(const Json& file_object, std::string_view key)
 {
+    static const Json absent;
     const auto it = file_object.find(key);
-    return it == file_object.end() ? QJsonValue(QJsonValue::Null) : json_to_qt_value(*it);
+    return it == file_object.end() ? absent : *it;
 }
 
-QJsonObject legacy_metadata(const Json& file_object)
+KeptJson legacy_metadata(const Json& file_object)
 {
-    QJsonObject metadata;
+    Json metadata = Json::object();
     for (const std::string_view key : {"app_version", "save_version", "telemetry_game"}) {
-        metadata.insert(qt_text(key), metadata_value(file_object, key));
+        metadata[std::string(key)] = metadata_value(file_object, key);
     }
-    metadata.insert(QStringLiteral("source_schema"), qt_text(LEGACY_PRESET_SOURCE_SCHEMA));
-    return metadata;
+    metadata["source_schema"] = std::string(LEGACY_PRESET_SOURCE_SCHEMA);
+    return kept_json(metadata);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ Json extras_to_json(const ExtraEffectPayloads& extras)
 {
     Json result = Json::object();
     for (const auto& [name, payload] : extras) {
-        result[name] = qt_object_to_json(payload);
+        result[name] = json_from_kept(payload);
     }
     return result;
 }
@@ -122,7 +122,7 @@ ExtraEffectPayloads extras_from_json(const Json& object)
     ExtraEffectPayloads extras;
     for (const auto& [name, payload] : object.items()) {
         if (payload.is_object()) {
-            extras.insert_or_assign(name, json_object_to_qt(payload));
+            extras.insert_or_assign(name, kept_json(payload));
         }
     }
     return extras;
@@ -169,8 +169,8 @@ Json preset_to_json(const PresetState& preset)
     if (!preset.extra_trigger_effects.empty()) {
         result["extra_trigger_effects"] = extras_to_json(preset.extra_trigger_effects);
     }
-    if (!preset.metadata.isEmpty()) {
-        result["metadata"] = qt_object_to_json(preset.metadata);
+    if (Json metadata = json_from_kept(preset.metadata); !metadata.empty()) {
+        result["metadata"] = std::move(metadata);
     }
     return result;
 }
@@ -241,7 +241,7 @@ std::vector<std::string> apply_preset_snapshot(PresetState& preset, const Json& 
         restored.emplace_back("extra_trigger_effects");
     }
     if (const Json& metadata = snapshot_member(source, "metadata"); metadata.is_object()) {
-        preset.metadata = json_object_to_qt(metadata);
+        preset.metadata = kept_json(metadata);
         restored.emplace_back("metadata");
     }
     return restored;

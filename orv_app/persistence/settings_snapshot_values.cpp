@@ -3,12 +3,9 @@
 #include "common/numeric.h"
 #include "state/input_conversion.h"
 
-#include <QJsonArray>
-#include <QJsonValue>
-#include <QVariant>
-
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace orv {
 
@@ -22,68 +19,7 @@ std::int64_t unsigned_to_int(std::uint64_t value)
     return static_cast<std::int64_t>(std::min(value, largest));
 }
 
-Json qt_value_to_json(const QJsonValue& value);
-
-Json qt_value_to_json(const QJsonValue& value)
-{
-    switch (value.type()) {
-    case QJsonValue::Bool:
-        return value.toBool();
-    case QJsonValue::Double:
-        // Qt keeps whole numbers read or stored as integers apart from decimals;
-        // the variant tells which one it holds.
-        if (value.toVariant().typeId() == QMetaType::LongLong) {
-            return static_cast<std::int64_t>(value.toInteger());
-        }
-        return value.toDouble();
-    case QJsonValue::String:
-        return value.toString().toStdString();
-    case QJsonValue::Array: {
-        Json array = Json::array();
-        for (const QJsonValue& element : value.toArray()) {
-            array.push_back(qt_value_to_json(element));
-        }
-        return array;
-    }
-    case QJsonValue::Object:
-        return qt_object_to_json(value.toObject());
-    default:
-        return nullptr;
-    }
-}
-
 }  // namespace
-
-QJsonArray json_array_to_qt(const Json& array)
-{
-    QJsonArray result;
-    for (const Json& element : array) {
-        result.append(json_to_qt_value(element));
-    }
-    return result;
-}
-
-QJsonValue json_to_qt_value(const Json& value)
-{
-    switch (value.type()) {
-    case Json::value_t::boolean:
-        return QJsonValue(value.get<bool>());
-    case Json::value_t::number_integer:
-        return QJsonValue(static_cast<qint64>(value.get<std::int64_t>()));
-    case Json::value_t::number_unsigned:
-        return QJsonValue(static_cast<qint64>(unsigned_to_int(value.get<std::uint64_t>())));
-    case Json::value_t::number_float:
-        return QJsonValue(value.get<double>());
-    case Json::value_t::string:
-        return QJsonValue(QString::fromStdString(value.get_ref<const std::string&>()));
-    case Json::value_t::array:
-        return json_array_to_qt(value);
-    case Json::value_t::object:
-        return json_object_to_qt(value);
-    default:
-        return QJsonValue(QJsonValue::Null);
-    }
-}
 
 std::optional<std::int64_t> snapshot_integer(const Json& value)
 {
@@ -166,7 +102,15 @@ std::string trimmed_text(const std::string& text)
 
 Json snapshot_detail_json(const DetailValue& value)
 {
-    return std::visit([](const auto& held) { return Json(held); }, value);
+    return std::visit(
+        [](const auto& held) -> Json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(held)>, KeptJson>) {
+                return json_from_kept(held);
+            } else {
+                return Json(held);
+            }
+        },
+        value);
 }
 
 std::optional<DetailValue> snapshot_detail_value(const Json& value)
@@ -182,30 +126,29 @@ std::optional<DetailValue> snapshot_detail_value(const Json& value)
         return DetailValue(value.get<double>());
     case Json::value_t::string:
         return DetailValue(value.get<std::string>());
+    case Json::value_t::null:
+    case Json::value_t::array:
+    case Json::value_t::object:
+        return DetailValue(kept_json(value));
     default:
         return std::nullopt;
     }
 }
 
-Json qt_object_to_json(const QJsonObject& object)
+KeptJson kept_json(const Json& value)
 {
-    Json result = Json::object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        result[it.key().toStdString()] = qt_value_to_json(it.value());
-    }
-    return result;
+    return KeptJson{value.dump(-1, ' ', false, Json::error_handler_t::replace)};
 }
 
-QJsonObject json_object_to_qt(const Json& object)
+Json json_from_kept(const KeptJson& kept)
 {
-    QJsonObject result;
-    if (!object.is_object()) {
-        return result;
+    if (kept.empty()) {
+        return nullptr;
     }
-    for (const auto& [key, value] : object.items()) {
-        result.insert(QString::fromStdString(key), json_to_qt_value(value));
-    }
-    return result;
+    // Kept texts are written by kept_json and parse back; anything else
+    // (a hand-built record) reads as null rather than throwing.
+    Json value = Json::parse(kept.text, nullptr, false);
+    return value.is_discarded() ? Json(nullptr) : value;
 }
 
 }  // namespace orv

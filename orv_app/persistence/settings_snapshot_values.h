@@ -1,10 +1,7 @@
 #pragma once
 
+#include "common/kept_json.h"
 #include "settings_model/detail_value.h"
-
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QJsonValue>
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -39,17 +36,17 @@ bool is_json_integer(const nlohmann::ordered_json& value);
 
 std::string trimmed_text(const std::string& text);
 
-// A detail value as a JSON scalar, written exactly as held.
+// A detail value as JSON, written exactly as held.
 nlohmann::ordered_json snapshot_detail_json(const DetailValue& value);
 
-// A JSON scalar as a detail value; absent for null, arrays and objects, which
-// a details map cannot hold.
+// A JSON value as a detail value: scalars as themselves, null, lists and
+// objects kept as their JSON text. Absent only for what JSON cannot hold
+// (a parser's discarded value).
 std::optional<DetailValue> snapshot_detail_value(const nlohmann::ordered_json& value);
 
-// Free-form records (preset extras and metadata) between the two JSON models.
-nlohmann::ordered_json qt_object_to_json(const QJsonObject& object);
-QJsonObject json_object_to_qt(const nlohmann::ordered_json& object);
-QJsonValue json_to_qt_value(const nlohmann::ordered_json& value);
-QJsonArray json_array_to_qt(const nlohmann::ordered_json& array);
+// Values carried unread (preset extras and metadata, list or object details)
+// as their compact text, and back; an empty or unreadable text gives null.
+KeptJson kept_json(const nlohmann::ordered_json& value);
+nlohmann::ordered_json json_from_kept(const KeptJson& kept);
 
 }  // namespace orv

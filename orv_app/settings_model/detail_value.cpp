@@ -59,6 +59,8 @@ std::string detail_value_text(const DetailValue& value)
                 return std::to_string(held);
             } else if constexpr (std::is_same_v<Held, double>) {
                 return decimal_text(held);
+            } else if constexpr (std::is_same_v<Held, KeptJson>) {
+                return held.text;
             } else {
                 return held;
             }
@@ -73,6 +75,8 @@ bool detail_as_bool(const DetailValue& value)
             using Held = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<Held, std::string>) {
                 return text_as_bool(held);
+            } else if constexpr (std::is_same_v<Held, KeptJson>) {
+                return held.text != "null" && held.text != "[]" && held.text != "{}";
             } else {
                 return held != Held{};
             }

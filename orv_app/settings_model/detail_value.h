@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/kept_json.h"
 #include "common/ordered_map.h"
 
 #include <cstdint>
@@ -10,8 +11,9 @@
 namespace orv {
 
 // One fine-tuning value of an effect: a toggle, an integer (most keys), a
-// decimal (the tenths keys) or a choice text.
-using DetailValue = std::variant<bool, std::int64_t, double, std::string>;
+// decimal (the tenths keys), a choice text, or a value from a file that no
+// control edits and no engine reads (null, a list or an object), kept as it is.
+using DetailValue = std::variant<bool, std::int64_t, double, std::string, KeptJson>;
 
 // An effect's fine-tuning values by key, in the order the preset stores them.
 using DetailsMap = OrderedMap<DetailValue>;
@@ -21,12 +23,14 @@ using DetailsMap = OrderedMap<DetailValue>;
 std::optional<double> detail_number(const DetailValue& value);
 
 // The value as shown in texts and compared by choice lists: "true"/"false",
-// the integer, the shortest decimal that reads back exactly, or the text.
+// the integer, the shortest decimal that reads back exactly, the text, or the
+// JSON text of a kept value.
 std::string detail_value_text(const DetailValue& value);
 
 // The value as a switch state. Numbers are on when non-zero; texts are on
 // unless they spell an "off" word ("", "false", "0", "no", "off"), so that a
-// hand-edited "false" in a file does not switch a toggle on.
+// hand-edited "false" in a file does not switch a toggle on. A kept JSON value
+// is on unless it is null or an empty list or object.
 bool detail_as_bool(const DetailValue& value);
 
 }  // namespace orv

@@ -46,6 +46,8 @@ std::string stored_value_text(const DetailValue& value)
                 const std::string text = shortest_decimal(held);
                 const bool plain_integer = std::isfinite(held) && text.find_first_of(".e") == std::string::npos;
                 return plain_integer ? text + ".0" : text;
+            } else if constexpr (std::is_same_v<Held, KeptJson>) {
+                return held.text;
             } else {
                 return held;
             }
@@ -58,11 +60,12 @@ std::string on_off(bool enabled)
     return enabled ? "ON" : "OFF";
 }
 
-// A trigger detail as it is stored: toggles and texts unchanged, the tenths
-// keys as one-decimal numbers, everything else as a truncated integer.
+// A trigger detail as it is stored: toggles, texts and kept file values
+// unchanged, the tenths keys as one-decimal numbers, every other number as a
+// truncated integer.
 DetailValue stored_trigger_detail(std::string_view key, const DetailValue& value)
 {
-    if (std::holds_alternative<bool>(value) || std::holds_alternative<std::string>(value)) {
+    if (!detail_number(value).has_value()) {
         return value;
     }
     if (contains_name(TRIGGER_TENTHS_KEYS, key)) {

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "common/kept_json.h"
 #include "common/ordered_map.h"
 #include "settings_model/effect_setting.h"
-
-#include <QJsonObject>
 
 #include <string>
 
 namespace orv {
 
 // Payloads of a preset file kept unchanged for effects this version does not
-// know, by effect name.
-using ExtraEffectPayloads = OrderedMap<QJsonObject>;
+// know, by effect name; each is a JSON object.
+using ExtraEffectPayloads = OrderedMap<KeptJson>;
 
 // The content of one preset slot. Every map is owned by its preset: copying
 // the record copies each setting and its details map.
@@ -22,7 +21,7 @@ struct PresetState {
     NumericSettingsMap trigger_advanced;
     ExtraEffectPayloads extra_haptic_effects;
     ExtraEffectPayloads extra_trigger_effects;
-    QJsonObject metadata;  // provenance of a preset read from a file
+    KeptJson metadata;  // provenance of a preset read from a file: a JSON object, or empty
 
     // A preset built from the four default tables.
     static PresetState defaults();

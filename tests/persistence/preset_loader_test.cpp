@@ -1,6 +1,7 @@
 #include "persistence/preset_loader.h"
 #include "persistence/preset_loader_payload.h"
 #include "persistence/preset_loader_tables.h"
+#include "persistence/settings_snapshot_values.h"
 
 #include "common/platform_paths.h"
 #include "settings_model/detail_lookup.h"
@@ -14,8 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -126,7 +125,9 @@ TEST(PresetLoaderPayload, EffectObjectBecomesValueFlagAndDetailsInFileOrder)
     const EffectSetting& bumps = *preset.haptic_effects.get("Road Bumps");
     EXPECT_EQ(bumps.value, 4);
     EXPECT_FALSE(bumps.enabled);
-    EXPECT_EQ(bumps.details.keys(), (std::vector<std::string>{"volume", "enabled", "decay", "attack", "mode"}));
+    EXPECT_EQ(bumps.details.keys(),
+              (std::vector<std::string>{"volume", "enabled", "decay", "attack", "mode", "nested"}));
+    EXPECT_EQ(*bumps.details.get("nested"), DetailValue(KeptJson{R"({"a":1})"}));
     EXPECT_EQ(*bumps.details.get("attack"), DetailValue(2.5));
     EXPECT_EQ(*bumps.details.get("mode"), DetailValue(std::string("x")));
 }
@@ -173,9 +174,9 @@ TEST(PresetLoaderPayload, AliasesFillTheShownEffectAndUnknownNamesAreKeptAside)
     EXPECT_FALSE(preset.haptic_effects.contains("Old Rattle"));
 
     EXPECT_EQ(preset.extra_haptic_effects.keys(), std::vector<std::string>{"Old Rattle"});
-    EXPECT_EQ(preset.extra_haptic_effects.get("Old Rattle")->value("curve").toArray().size(), 2);
+    EXPECT_EQ(json_from_kept(*preset.extra_haptic_effects.get("Old Rattle"))["curve"].size(), 2u);
     EXPECT_EQ(preset.extra_trigger_effects.keys(), std::vector<std::string>{"Legacy Wall"});
-    EXPECT_TRUE(preset.extra_trigger_effects.get("Legacy Wall")->value("wall").toBool());
+    EXPECT_EQ(*preset.extra_trigger_effects.get("Legacy Wall"), KeptJson{R"({"wall":true})"});
 }
 
 TEST(PresetLoaderPayload, OwnNameIsPreferredOverTheAlias)
@@ -206,11 +207,9 @@ TEST(PresetLoaderPayload, MetadataCopiesProvenanceAndNamesTheSchema)
 {
     const PresetState preset =
         preset_from_legacy_payload(Json{{"app_version", "1.0.4"}, {"save_version", 3}, {"effects", "not an object"}});
-    EXPECT_EQ(preset.metadata.value("app_version").toString(), "1.0.4");
-    EXPECT_EQ(preset.metadata.value("save_version").toInt(), 3);
-    EXPECT_TRUE(preset.metadata.contains("telemetry_game"));
-    EXPECT_TRUE(preset.metadata.value("telemetry_game").isNull());
-    EXPECT_EQ(preset.metadata.value("source_schema").toString(), "legacy_config_presets");
+    EXPECT_EQ(preset.metadata,
+              KeptJson{R"({"app_version":"1.0.4","save_version":3,"telemetry_game":null,)"
+                       R"("source_schema":"legacy_config_presets"})"});
     EXPECT_TRUE(preset.extra_haptic_effects.empty());
 }
 
@@ -451,7 +450,7 @@ TEST(PresetLoaderShippedFiles, EverySlotOfBothGamesLoadsCompleteAndWithinTheSche
             const PresetState& preset = slot_of(state, game, slot);
             EXPECT_TRUE(preset.extra_haptic_effects.empty()) << where;
             EXPECT_TRUE(preset.extra_trigger_effects.empty()) << where;
-            EXPECT_EQ(preset.metadata.value("telemetry_game").toString().toStdString(), game_mode_value(game));
+            EXPECT_EQ(json_from_kept(preset.metadata)["telemetry_game"], std::string(game_mode_value(game)));
             expect_details_within_schema(preset.haptic_effects, DetailGroupMap::HAPTIC, where);
             expect_details_within_schema(preset.trigger_effects, DetailGroupMap::TRIGGER, where);
         }

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -77,8 +74,8 @@ void edit_everything(AppState& state)
     state.set_trigger_detail_value("mirror", DetailValue(true));
     state.set_trigger_advanced_value("Return Delay", 1);
     PresetState& user2 = *state.game_profiles.at(GameMode::HORIZON).presets.get("User 2");
-    user2.extra_haptic_effects.insert_or_assign("Future Effect", QJsonObject{{"value", 4}, {"curve", 0.5}});
-    user2.metadata = QJsonObject{{"source", "file"}, {"revision", 3}};
+    user2.extra_haptic_effects.insert_or_assign("Future Effect", KeptJson{R"({"value":4,"curve":0.5})"});
+    user2.metadata = KeptJson{R"({"source":"file","revision":3})"};
     state.udp_port = 9100;
     state.window = WindowState{120, -30, 1000, 700};
     state.options.main_ui_language = "ES";
@@ -193,8 +190,8 @@ TEST(SettingsSnapshotRoundTrip, EditedValuesArriveInTheLiveState)
     EXPECT_EQ(state.telemetry.cards, source.telemetry.cards);
     EXPECT_EQ(state.dualsense_device.registered_candidates, source.dualsense_device.registered_candidates);
     const PresetState& user2 = *state.game_profiles.at(GameMode::HORIZON).presets.get("User 2");
-    EXPECT_EQ(user2.metadata, (QJsonObject{{"source", "file"}, {"revision", 3}}));
-    EXPECT_EQ(*user2.extra_haptic_effects.get("Future Effect"), (QJsonObject{{"value", 4}, {"curve", 0.5}}));
+    EXPECT_EQ(user2.metadata, KeptJson{R"({"source":"file","revision":3})"});
+    EXPECT_EQ(*user2.extra_haptic_effects.get("Future Effect"), KeptJson{R"({"value":4,"curve":0.5})"});
 }
 
 TEST(SettingsSnapshotApply, DamagedSectionsLeaveTheStateAsItWas)
@@ -282,7 +279,7 @@ TEST(SettingsSnapshotApply, EffectEntriesAcceptCurrentAndLegacyForms)
               (DetailsMap{{"volume", std::int64_t{12}}, {"bump_sharpness", std::int64_t{3}}}));
     EXPECT_EQ(haptic(state, "Impacts").value, 4);
     EXPECT_TRUE(haptic(state, "Impacts").enabled) << "the text \"false\" is a true value";
-    EXPECT_EQ(haptic(state, "Impacts").details, (DetailsMap{{"a", std::int64_t{1}}}));
+    EXPECT_EQ(haptic(state, "Impacts").details, (DetailsMap{{"a", std::int64_t{1}}, {"list", KeptJson{"[1,2]"}}}));
     // An unreadable `value` keeps the old strength rather than falling back to `volume`.
     EXPECT_EQ(haptic(state, "Rev Limit").value, 5);
     EXPECT_TRUE(haptic(state, "Rev Limit").enabled);
@@ -588,6 +585,29 @@ TEST(SettingsSnapshotApply, LegacyProfileWithoutSlotsFillsItsSelectedSlot)
     EXPECT_EQ(haptic(state, "Road Bumps").value, 2);
 }
 
+TEST(SettingsSnapshotRoundTrip, EveryDetailValueAndTheOrderOfExtrasAndMetadataSurvive)
+{
+    // What a user's file may hold beyond numbers, toggles and texts, with keys
+    // deliberately out of alphabetical order.
+    const Json details = Json::parse(
+        R"({"curve": 3, "points": [1, 2.5, "x"], "none": null, "shape": {"z": 1, "a": [true, {}]}, "rate": 0.25})");
+    const Json extras = Json::parse(R"({"Zeta Effect": {"zz": 1, "aa": 2}, "Alpha Effect": {"b": null, "a": []}})");
+    const Json metadata = Json::parse(R"({"source_schema": "x", "app_version": "1.0", "telemetry_game": null})");
+
+    Json snapshot = fresh_export();
+    Json& user1 = snapshot["game_profiles"]["horizon"]["presets"]["User 1"];
+    user1["haptic_effects"]["Road Bumps"]["details"] = details;
+    user1["extra_haptic_effects"] = extras;
+    user1["metadata"] = metadata;
+
+    AppState state = applied(snapshot);
+    const Json exported = export_app_state(state);
+    const Json& slot = exported["game_profiles"]["horizon"]["presets"]["User 1"];
+    EXPECT_EQ(slot["haptic_effects"]["Road Bumps"]["details"].dump(), details.dump());
+    EXPECT_EQ(slot["extra_haptic_effects"].dump(), extras.dump());
+    EXPECT_EQ(slot["metadata"].dump(), metadata.dump());
+}
+
 TEST(SettingsSnapshotApply, PresetExtrasAndMetadataAreReplacedOnlyByObjects)
 {
     Json snapshot = fresh_export();
@@ -599,7 +619,7 @@ TEST(SettingsSnapshotApply, PresetExtrasAndMetadataAreReplacedOnlyByObjects)
     const AppState state = applied(snapshot, &restored);
     const PresetState& slot = *state.game_profiles.at(GameMode::HORIZON).presets.get("User 1");
     EXPECT_EQ(slot.extra_trigger_effects.keys(), (std::vector<std::string>{"Old Effect"}));
-    EXPECT_EQ(slot.metadata.value("nested").toObject().value("list").toArray().at(1).toDouble(), 2.5);
+    EXPECT_EQ(json_from_kept(slot.metadata)["nested"]["list"][1], 2.5);
     EXPECT_TRUE(slot.extra_haptic_effects.empty());
     EXPECT_TRUE(contains(restored, "game_profiles.horizon.presets.User 1.metadata"));
     EXPECT_FALSE(contains(restored, "game_profiles.horizon.presets.User 1.extra_haptic_effects"));

@@ -16,6 +16,7 @@ TEST(DetailValue, BooleansAndTextsAreNotNumbers)
     EXPECT_EQ(detail_number(DetailValue{std::string("7")}), std::nullopt);
     EXPECT_EQ(detail_number(DetailValue{std::int64_t{7}}), 7.0);
     EXPECT_EQ(detail_number(DetailValue{1.6}), 1.6);
+    EXPECT_EQ(detail_number(DetailValue{KeptJson{"[7]"}}), std::nullopt);
 }
 
 TEST(DetailValue, TextOfEachKind)
@@ -27,6 +28,7 @@ TEST(DetailValue, TextOfEachKind)
     const Case cases[] = {
         {true, "true"},  {false, "false"},  {std::int64_t{-12}, "-12"},
         {0.1, "0.1"},    {2.0, "2"},        {std::string("Soft Pulse"), "Soft Pulse"},
+        {KeptJson{"[1,2]"}, "[1,2]"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(detail_value_text(c.value), c.expected);
@@ -52,6 +54,10 @@ TEST(DetailValue, SwitchStateOfEachKind)
         {std::string("0"), false},
         {std::string("yes"), true},
         {std::string("True"), true},
+        {KeptJson{"null"}, false},
+        {KeptJson{"[]"}, false},
+        {KeptJson{"{}"}, false},
+        {KeptJson{"[0]"}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(detail_as_bool(c.value), c.expected) << detail_value_text(c.value);

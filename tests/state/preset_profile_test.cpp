@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonObject>
-
 #include <string>
 
 namespace orv {
@@ -148,8 +146,8 @@ TEST(PresetProfiles, LoadingValuesFromAnotherSlotCopiesExtrasAndMetadata)
     AppState state;
     PresetState& user1 = *state.game_profiles.at(GameMode::HORIZON).presets.get("User 1");
     user1.haptic_effects.get("Rev Limit")->enabled = true;
-    user1.extra_haptic_effects.insert_or_assign("Future Effect", QJsonObject{{"value", 5}});
-    user1.metadata = QJsonObject{{"source", "built-in"}};
+    user1.extra_haptic_effects.insert_or_assign("Future Effect", KeptJson{R"({"value":5})"});
+    user1.metadata = KeptJson{R"({"source":"built-in"})"};
 
     EXPECT_FALSE(state.load_preset_values_into_current("User 1").has_value());
     EXPECT_EQ(state.footer.message, "Preset values loaded: User 1 -> Base");
@@ -183,7 +181,7 @@ TEST(PresetProfiles, RestoringOriginalsUndoesEditsAndNeverChangesTheOriginalStor
     AppState state;
     PresetState& original = *state.game_profiles.at(GameMode::HORIZON).original_presets.get("Base");
     original.haptic_effects.get("Tire Limit Load")->value = 4;
-    original.metadata = QJsonObject{{"file", "base.json"}};
+    original.metadata = KeptJson{R"({"file":"base.json"})"};
     const PresetState original_before = original;
 
     state.set_haptic_effect_value("Tire Limit Load", 1);
@@ -205,7 +203,7 @@ TEST(PresetProfiles, SyncKeepsTheSlotsExtrasAndRepairsAnUnknownSelection)
 {
     AppState state;
     state.game_profiles.at(GameMode::HORIZON).presets.get("Base")->extra_trigger_effects.insert_or_assign(
-        "Old Effect", QJsonObject{{"a", 1}});
+        "Old Effect", KeptJson{R"({"a":1})"});
     state.selected_preset = "Missing";
     state.sync_current_game_profile();
     EXPECT_EQ(state.selected_preset, "Base");
