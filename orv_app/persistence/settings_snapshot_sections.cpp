@@ -56,12 +56,16 @@ bool take_truth(const Json& source, std::string_view key, bool& field)
     return true;
 }
 
-bool take_text(const Json& source, std::string_view key, std::string& field)
+// A text member sets `field`; null counts as missing and keeps it; any other
+// kind of value (a number, a list, ...) cannot be meant as this text and
+// resets the field to its default rather than to its JSON spelling.
+bool take_text(const Json& source, std::string_view key, std::string& field, const std::string& default_text)
 {
-    if (!has_member(source, key)) {
+    const Json& value = snapshot_member(source, key);
+    if (value.is_null()) {
         return false;
     }
-    field = snapshot_text(snapshot_member(source, key));
+    field = value.is_string() ? value.get<std::string>() : default_text;
     return true;
 }
 
@@ -94,18 +98,19 @@ bool equals_ignoring_case(std::string_view left, std::string_view right)
 
 void apply_option_texts(OptionState& options, const Json& source, RestoredNames& restored)
 {
-    const std::array<std::pair<std::string_view, std::string*>, 8> text_keys = {{
-        {"main_ui_language", &options.main_ui_language},
-        {"tooltip_language", &options.tooltip_language},
-        {"preset_shortcut_combo", &options.preset_shortcut_combo},
-        {"preset_shortcut_return_preset", &options.preset_shortcut_return_preset},
-        {"hud_shortcut_combo", &options.hud_shortcut_combo},
-        {"telemetry_relay_host", &options.telemetry_relay_host},
-        {"dsx_host", &options.dsx_host},
-        {"dsx_audio_device", &options.dsx_audio_device},
+    const std::array<std::pair<std::string_view, std::string OptionState::*>, 8> text_keys = {{
+        {"main_ui_language", &OptionState::main_ui_language},
+        {"tooltip_language", &OptionState::tooltip_language},
+        {"preset_shortcut_combo", &OptionState::preset_shortcut_combo},
+        {"preset_shortcut_return_preset", &OptionState::preset_shortcut_return_preset},
+        {"hud_shortcut_combo", &OptionState::hud_shortcut_combo},
+        {"telemetry_relay_host", &OptionState::telemetry_relay_host},
+        {"dsx_host", &OptionState::dsx_host},
+        {"dsx_audio_device", &OptionState::dsx_audio_device},
     }};
+    const OptionState defaults;
     for (const auto& [key, field] : text_keys) {
-        record_if(take_text(source, key, *field), "options", key, restored);
+        record_if(take_text(source, key, options.*field, defaults.*field), "options", key, restored);
     }
     if (!is_preset_name(options.preset_shortcut_return_preset)) {
         options.preset_shortcut_return_preset = std::string(DEFAULT_PRESET_NAME);
@@ -177,9 +182,9 @@ std::optional<std::int64_t> layout_number(const Json& value, double legacy_facto
     return round_half_even_to_int(static_cast<double>(*number) * legacy_factor);
 }
 
-void apply_hud_item(HudItemState& item, const Json& payload, std::optional<double> legacy_factor)
+// `factor` is 1 for a current layout.
+void apply_hud_item(HudItemState& item, const Json& payload, double factor)
 {
-    const double factor = legacy_factor.value_or(1.0);
     take_truth(payload, "enabled", item.enabled);
     if (const std::optional<std::int64_t> scale = layout_number(snapshot_member(payload, "scale"), factor)) {
         item.scale = std::clamp(*scale, HUD_SCALE_MIN, HUD_SCALE_MAX);
@@ -196,7 +201,7 @@ void apply_hud_item(HudItemState& item, const Json& payload, std::optional<doubl
     }
 }
 
-void apply_hud_items(HudState& hud, const Json& items, std::optional<double> legacy_factor,
+void apply_hud_items(HudState& hud, const Json& items, double layout_factor,
                      RestoredNames& restored)
 {
     if (!items.is_object()) {
@@ -205,9 +210,22 @@ void apply_hud_items(HudState& hud, const Json& items, std::optional<double> leg
     for (auto& [name, item] : hud.items) {
         const Json& payload = snapshot_member(items, name);
         if (payload.is_object()) {
-            apply_hud_item(item, payload, legacy_factor);
+            apply_hud_item(item, payload, layout_factor);
             restored.push_back("hud.items." + name);
         }
+    }
+}
+
+void apply_hud_units(HudState& hud, const Json& source, RestoredNames& restored)
+{
+    const std::array<std::pair<std::string_view, std::string HudState::*>, 3> unit_keys = {{
+        {"speed_unit", &HudState::speed_unit},
+        {"power_unit", &HudState::power_unit},
+        {"boost_unit", &HudState::boost_unit},
+    }};
+    const HudState defaults;
+    for (const auto& [key, field] : unit_keys) {
+        record_if(take_text(source, key, hud.*field, defaults.*field), "hud", key, restored);
     }
 }
 
@@ -238,9 +256,9 @@ const std::string* non_empty_text(const Json& value)
     return &value.get_ref<const std::string&>();
 }
 
-bool take_trimmed_text(const Json& source, std::string_view key, std::string& field)
+bool take_trimmed_text(const Json& source, std::string_view key, std::string& field, const std::string& default_text)
 {
-    if (!take_text(source, key, field)) {
+    if (!take_text(source, key, field, default_text)) {
         return false;
     }
     field = trimmed_text(field);
@@ -329,18 +347,15 @@ void apply_hud_snapshot(HudState& hud, const Json& source, std::int64_t main_ui_
     const std::int64_t layout_version =
         snapshot_integer(snapshot_member(source, "layout_version")).value_or(LEGACY_HUD_LAYOUT_VERSION);
     const bool legacy = layout_version < HUD_LAYOUT_VERSION;
-    const std::optional<double> legacy_factor =
-        legacy ? std::optional<double>(std::max(static_cast<double>(main_ui_scale) / 100.0, 0.01)) : std::nullopt;
+    const double layout_factor = legacy ? std::max(static_cast<double>(main_ui_scale) / 100.0, 0.01) : 1.0;
 
     record_if(take_truth(source, "standby_hide", hud.standby_hide), "hud", "standby_hide", restored);
     record_if(take_truth(source, "snap_enabled", hud.snap_enabled), "hud", "snap_enabled", restored);
     record_if(take_integer(source, "snap_pixel", HUD_SNAP_PIXEL_MIN, HUD_SNAP_PIXEL_MAX, hud.snap_pixel), "hud",
               "snap_pixel", restored);
-    record_if(take_text(source, "speed_unit", hud.speed_unit), "hud", "speed_unit", restored);
-    record_if(take_text(source, "power_unit", hud.power_unit), "hud", "power_unit", restored);
-    record_if(take_text(source, "boost_unit", hud.boost_unit), "hud", "boost_unit", restored);
+    apply_hud_units(hud, source, restored);
     apply_hud_style(hud, source, restored);
-    apply_hud_items(hud, snapshot_member(source, "items"), legacy_factor, restored);
+    apply_hud_items(hud, snapshot_member(source, "items"), layout_factor, restored);
     restored.emplace_back(legacy ? "hud.layout_version.migrated" : "hud.layout_version");
 }
 
@@ -381,9 +396,11 @@ void apply_sound_to_haptic_snapshot(SoundToHapticState& sound, const Json& sourc
     if (!source.is_object()) {
         return;
     }
-    record_if(take_trimmed_text(source, "capture_device", sound.capture_device), "sound_to_haptic",
-              "capture_device", restored);
-    record_if(take_trimmed_text(source, "highlighted_capture_device", sound.highlighted_capture_device),
+    const SoundToHapticState defaults;
+    record_if(take_trimmed_text(source, "capture_device", sound.capture_device, defaults.capture_device),
+              "sound_to_haptic", "capture_device", restored);
+    record_if(take_trimmed_text(source, "highlighted_capture_device", sound.highlighted_capture_device,
+                                defaults.highlighted_capture_device),
               "sound_to_haptic", "highlighted_capture_device", restored);
     record_if(take_truth(source, "enabled", sound.enabled), "sound_to_haptic", "enabled", restored);
     apply_legacy_sound_keys(sound, source, restored);

@@ -374,7 +374,7 @@ TEST(SettingsSnapshotApply, OptionsAreConvertedClampedAndRecorded)
                                           {"haptic_low_boost_gain", -2},
                                           {"unknown_option", true}}}},
                                    &restored);
-    EXPECT_EQ(state.options.main_ui_language, "7");
+    EXPECT_EQ(state.options.main_ui_language, "EN");
     EXPECT_EQ(state.options.preset_shortcut_return_preset, "Base");
     EXPECT_TRUE(state.options.telemetry_relay_enabled);
     EXPECT_FALSE(state.options.dsx_bridge_enabled);
@@ -416,6 +416,45 @@ TEST(SettingsSnapshotApply, ShortcutCombinationsAreCleanedUp)
         EXPECT_EQ(options.hud_shortcut_pending_combo, test_case.hud_combo);
         EXPECT_FALSE(options.preset_shortcut_capture_active);
         EXPECT_FALSE(options.hud_shortcut_capture_active);
+    }
+}
+
+TEST(SettingsSnapshotApply, TextKeysTakeOnlyTextsAndNeverAJsonSpelling)
+{
+    // A state that differs from the defaults, so that "kept" and "default"
+    // can be told apart.
+    AppState edited;
+    edited.options.hud_shortcut_combo = "L1+L3";
+    edited.options.dsx_host = "10.0.0.2";
+    edited.hud.speed_unit = "mph";
+    edited.sound_to_haptic.capture_device = "Speakers";
+    const Json file = export_app_state(edited);
+
+    struct Case {
+        const char* what;
+        Json value;
+        std::string combo, host, unit, capture;
+    };
+    const std::vector<Case> cases = {
+        {"null keeps what was there", nullptr, "L1+L3", "10.0.0.2", "mph", "Speakers"},
+        {"a number is no text", 5, "", "127.0.0.1", "km/h", ""},
+        {"a list is no text", Json::array({"R1"}), "", "127.0.0.1", "km/h", ""},
+        {"false is no text", false, "", "127.0.0.1", "km/h", ""},
+        {"a text is taken", " L2 ", "L2", " L2 ", " L2 ", "L2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json snapshot = file;
+        snapshot["options"]["hud_shortcut_combo"] = c.value;
+        snapshot["options"]["dsx_host"] = c.value;
+        snapshot["hud"]["speed_unit"] = c.value;
+        snapshot["sound_to_haptic"]["capture_device"] = c.value;
+        AppState state = edited;
+        apply_app_state_snapshot(state, snapshot);
+        EXPECT_EQ(state.options.hud_shortcut_combo, c.combo);
+        EXPECT_EQ(state.options.dsx_host, c.host);
+        EXPECT_EQ(state.hud.speed_unit, c.unit);
+        EXPECT_EQ(state.sound_to_haptic.capture_device, c.capture);
     }
 }
 
