@@ -18,7 +18,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::int64_t, 4> MAIN_UI_SCALES = {90, 100, 110, 125};
 constexpr std::array<std::string_view, 3> RPM_STYLES = {"Classic", "Modern", "Digital Bar"};
 constexpr std::string_view DEFAULT_SNAPSHOT_RPM_STYLE = "Classic";
 constexpr std::int64_t LEGACY_HUD_LAYOUT_VERSION = 1;
@@ -133,7 +132,7 @@ void apply_option_switches(OptionState& options, const Json& source, RestoredNam
 void apply_option_numbers(OptionState& options, const Json& source, RestoredNames& restored)
 {
     if (const std::optional<std::int64_t> scale = snapshot_integer(snapshot_member(source, "main_ui_scale"))) {
-        options.main_ui_scale = nearest_snapshot_ui_scale(*scale);
+        options.main_ui_scale = nearest_main_ui_scale(*scale);
         restored.emplace_back("options.main_ui_scale");
     }
     record_if(take_integer(source, "telemetry_relay_port", 1, 65535, options.telemetry_relay_port), "options",
@@ -304,19 +303,6 @@ void apply_telemetry_card(TelemetryCardState& card, const Json& payload, std::si
 }
 
 }  // namespace
-
-std::int64_t nearest_snapshot_ui_scale(std::int64_t percent)
-{
-    std::int64_t nearest = MAIN_UI_SCALES.front();
-    for (const std::int64_t scale : MAIN_UI_SCALES) {
-        // Distances as doubles: a huge file value must not overflow the subtraction.
-        const double distance = std::abs(static_cast<double>(scale) - static_cast<double>(percent));
-        if (distance < std::abs(static_cast<double>(nearest) - static_cast<double>(percent))) {
-            nearest = scale;
-        }
-    }
-    return nearest;
-}
 
 void apply_window_snapshot(WindowState& window, const Json& source, RestoredNames& restored)
 {

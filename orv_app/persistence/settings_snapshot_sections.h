@@ -39,7 +39,4 @@ void apply_sound_to_haptic_snapshot(SoundToHapticState& sound, const nlohmann::o
 void apply_telemetry_snapshot(TelemetryState& telemetry, const nlohmann::ordered_json& source,
                               RestoredNames& restored);
 
-// The entry of 90, 100, 110, 125 nearest to `percent`; a tie goes to the smaller.
-std::int64_t nearest_snapshot_ui_scale(std::int64_t percent);
-
 }  // namespace orv

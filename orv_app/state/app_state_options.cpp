@@ -17,25 +17,11 @@ namespace orv {
 namespace {
 
 constexpr std::string_view DEFAULT_HOST = "127.0.0.1";
-constexpr std::array<std::int64_t, 4> MAIN_UI_SCALES = {90, 100, 110, 125};
 
 std::string host_or_default(std::string_view host)
 {
     const std::string_view trimmed = trim_ascii(host);
     return std::string(trimmed.empty() ? DEFAULT_HOST : trimmed);
-}
-
-// Of two equally near scales the smaller wins, which the strict comparison
-// gives by keeping the earlier entry.
-std::int64_t nearest_main_ui_scale(std::int64_t percent)
-{
-    std::int64_t nearest = MAIN_UI_SCALES.front();
-    for (const std::int64_t scale : MAIN_UI_SCALES) {
-        if (std::abs(scale - percent) < std::abs(nearest - percent)) {
-            nearest = scale;
-        }
-    }
-    return nearest;
 }
 
 std::string shortcut_label(std::string_view kind)

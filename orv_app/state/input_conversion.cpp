@@ -6,19 +6,34 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace orv {
 
 std::optional<std::int64_t> parse_decimal_integer(std::string_view text)
 {
-    std::string_view trimmed = trim_ascii(text);
-    if (!trimmed.empty() && trimmed.front() == '+') {
-        trimmed.remove_prefix(1);
+    std::string_view digits = trim_ascii(text);
+    // from_chars takes a '-' but no '+'; one '+' is as valid, and a sign after
+    // it ("+-5") is not.
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (!digits.empty() && digits.front() == '-') {
+            return std::nullopt;
+        }
     }
     std::int64_t parsed = 0;
-    const char* end = trimmed.data() + trimmed.size();
-    const auto [stop, error] = std::from_chars(trimmed.data(), end, parsed);
-    if (trimmed.empty() || error != std::errc() || stop != end) {
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, parsed);
+    if (digits.empty() || stop != end) {
+        return std::nullopt;
+    }
+    if (error == std::errc::result_out_of_range) {
+        // A whole number too long for 64 bits is still a number: it saturates
+        // and the caller's clamp takes it to its limit.
+        return digits.front() == '-' ? std::numeric_limits<std::int64_t>::min()
+                                     : std::numeric_limits<std::int64_t>::max();
+    }
+    if (error != std::errc()) {
         return std::nullopt;
     }
     return parsed;

@@ -11,7 +11,8 @@ inline constexpr std::int64_t PORT_MIN = 1;
 inline constexpr std::int64_t PORT_MAX = 65535;
 
 // The trimmed text read as a whole decimal integer with an optional sign;
-// absent for anything else ("9001.5", "abc", "").
+// absent for anything else ("9001.5", "abc", "", "+-5"). Digits beyond the
+// 64-bit range give the largest (or smallest) integer.
 std::optional<std::int64_t> parse_decimal_integer(std::string_view text);
 
 // Truncated toward zero, then limited to low..high; NaN gives low.

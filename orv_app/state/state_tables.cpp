@@ -1,6 +1,7 @@
 #include "state/state_tables.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace orv {
 
@@ -42,6 +43,21 @@ bool contains_name(std::span<const std::string_view> names, std::string_view nam
 bool is_preset_name(std::string_view name)
 {
     return contains_name(PRESET_NAMES, name);
+}
+
+std::int64_t nearest_main_ui_scale(std::int64_t percent)
+{
+    // Beyond the ends the nearest is the end itself; clamping first keeps the
+    // distances small, so a huge value can neither overflow nor lose the
+    // precision that tells the entries apart.
+    const std::int64_t within = std::clamp(percent, MAIN_UI_SCALES.front(), MAIN_UI_SCALES.back());
+    std::int64_t nearest = MAIN_UI_SCALES.front();
+    for (const std::int64_t scale : MAIN_UI_SCALES) {
+        if (std::abs(scale - within) < std::abs(nearest - within)) {
+            nearest = scale;
+        }
+    }
+    return nearest;
 }
 
 }  // namespace orv

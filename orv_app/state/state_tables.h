@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -32,6 +33,9 @@ inline constexpr std::array<std::string_view, 3> BRAKE_TRIGGER_EFFECT_NAMES = {
 inline constexpr std::array<std::string_view, 2> MAIN_UI_LANGUAGES = {"EN", "ES"};
 inline constexpr std::array<std::string_view, 4> TOOLTIP_LANGUAGES = {"EN", "KR", "CN", "ES"};
 
+// The main window's interface scales, in percent, smallest first.
+inline constexpr std::array<std::int64_t, 4> MAIN_UI_SCALES = {90, 100, 110, 125};
+
 // One edited Kerb Wave detail key and every key written with it, so that both
 // triggers and the older per-trigger keys stay in step.
 struct KerbWaveDetailMirror {
@@ -48,5 +52,9 @@ std::span<const std::string_view> kerb_wave_mirrored_keys(std::string_view key);
 bool contains_name(std::span<const std::string_view> names, std::string_view name);
 
 bool is_preset_name(std::string_view name);
+
+// The entry of MAIN_UI_SCALES nearest to `percent`; of two equally near the
+// smaller (95 gives 90, 105 gives 100). Any integer is accepted.
+std::int64_t nearest_main_ui_scale(std::int64_t percent);
 
 }  // namespace orv

@@ -26,6 +26,11 @@ TEST(AppActions, UdpPortIsReadAsTrimmedDecimalTextAndClamped)
         {"", false, 8800, "UDP input port was not changed."},
         {"70000", true, 65535, "UDP input port updated: 65535"},
         {"0", true, 1, "UDP input port updated: 1"},
+        {"+9002", true, 9002, "UDP input port updated: 9002"},
+        {"+-5", false, 8800, "UDP input port was not changed."},
+        {"++5", false, 8800, "UDP input port was not changed."},
+        {"99999999999999999999", true, 65535, "UDP input port updated: 65535"},
+        {"-99999999999999999999", true, 1, "UDP input port updated: 1"},
     };
     for (const UdpPortCase& test_case : cases) {
         SCOPED_TRACE(test_case.text);
@@ -120,6 +125,13 @@ TEST(AppActions, MainUiScaleSnapsToTheNearestSupportedScale)
         state.set_main_ui_scale(input);
         EXPECT_EQ(state.options.main_ui_scale, expected) << input;
     }
+    const std::vector<std::pair<std::string, std::int64_t>> texts = {
+        {"99999999999999999999", 125}, {"-99999999999999999999", 90}, {" +118 ", 125}, {"+-118", 100}};
+    for (const auto& [text, expected] : texts) {
+        AppState state;
+        state.set_main_ui_scale(std::string_view(text));
+        EXPECT_EQ(state.options.main_ui_scale, expected) << text;
+    }
     AppState state;
     state.set_main_ui_scale(std::string_view("big"));
     EXPECT_EQ(state.options.main_ui_scale, 100);
@@ -198,6 +210,14 @@ TEST(AppActions, OptionMutatorsWriteTheirFooterAndFlag)
          "Telemetry UDP relay port updated.", "Target: 127.0.0.1:9100", true},
         {"relay port bad text", [](AppState& s) { s.set_telemetry_relay_port(std::string_view("x")); },
          "Telemetry UDP relay port was not changed.", "Enter a UDP port from 1 to 65535. Current: 9000", false},
+        {"relay port signs", [](AppState& s) { s.set_telemetry_relay_port(std::string_view("+-5")); },
+         "Telemetry UDP relay port was not changed.", "Enter a UDP port from 1 to 65535. Current: 9000", false},
+        {"relay port too long", [](AppState& s) { s.set_telemetry_relay_port(std::string_view("99999999999999999999")); },
+         "Telemetry UDP relay port updated.", "Target: 127.0.0.1:65535", true},
+        {"dsx port signs", [](AppState& s) { s.set_dsx_port(std::string_view("+-5")); },
+         "DSX UDP port was not changed.", "Enter a UDP port from 1 to 65535. Current: 6969", false},
+        {"dsx port too long", [](AppState& s) { s.set_dsx_port(std::string_view(" 99999999999999999999 ")); },
+         "DSX UDP port updated.", "Target: 127.0.0.1:65535", true},
         {"dsx toggle", [](AppState& s) { s.toggle_dsx_bridge(); }, "DSX trigger UDP bridge ON",
          "Target: 127.0.0.1:6969", true},
         {"dsx port clamps", [](AppState& s) { s.set_dsx_port(99999.0); }, "DSX UDP port updated.",
