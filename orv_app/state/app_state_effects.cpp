@@ -5,11 +5,15 @@
 #include "common/numeric.h"
 #include "settings_model/detail_format.h"
 #include "settings_model/detail_tables.h"
+#include "settings_model/text_case.h"
 #include "state/state_tables.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -72,6 +76,30 @@ DetailValue stored_trigger_detail(std::string_view key, const DetailValue& value
         return normalize_trigger_tenths_value(value);
     }
     return truncate_to_int(detail_number(value).value_or(0.0));
+}
+
+// The stored `volume` detail as the number the effect's value takes: a number
+// as it is, a toggle as 1 or 0, a text as the decimal it spells. A text that
+// spells no number gives nothing, and the value stays as it was.
+std::optional<double> volume_number(const DetailValue& stored)
+{
+    if (const std::optional<double> number = detail_number(stored)) {
+        return number;
+    }
+    if (const auto* toggle = std::get_if<bool>(&stored)) {
+        return *toggle ? 1.0 : 0.0;
+    }
+    const auto* text = std::get_if<std::string>(&stored);
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    const std::string_view digits = trim_ascii(*text);
+    double parsed = 0.0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return parsed;
 }
 
 void set_enabled(EffectSetting& setting, bool enabled)
@@ -188,7 +216,9 @@ void AppState::set_trigger_detail_value(std::string_view key, const DetailValue&
         setting->details.insert_or_assign(written_key, stored);
     }
     if (key == KEY_VOLUME) {
-        setting->value = clamp_setting_value(detail_number(stored).value_or(detail_as_bool(stored) ? 1.0 : 0.0));
+        if (const std::optional<double> volume = volume_number(stored)) {
+            setting->value = clamp_setting_value(*volume);
+        }
     }
     finish_preset_edit("Trigger detail updated: " + selected_trigger_effect + " / " + std::string(key) + " = " +
                            stored_value_text(stored),

@@ -185,6 +185,18 @@ TEST(EffectEditing, TriggerVolumeDetailSetsTheClampedValue)
     state.set_trigger_detail_value("volume", 13.7);
     EXPECT_EQ(*trigger_detail(state, "Kerb Wave", "volume"), DetailValue{std::int64_t{13}});
     EXPECT_EQ(state.trigger_effects.get("Kerb Wave")->value, 10);
+
+    // A text is stored as it is, and the value takes the number it spells; a
+    // text that spells none leaves the value alone.
+    const std::vector<std::pair<DetailValue, std::int64_t>> cases = {
+        {std::string("7"), 7}, {std::string("loud"), 7}, {std::string(" 4.9 "), 4},
+        {std::string("12"), 10}, {true, 1}, {false, 0}};
+    for (const auto& [volume, value] : cases) {
+        SCOPED_TRACE(detail_value_text(volume));
+        state.set_trigger_detail_value("volume", volume);
+        EXPECT_EQ(*trigger_detail(state, "Kerb Wave", "volume"), volume);
+        EXPECT_EQ(state.trigger_effects.get("Kerb Wave")->value, value);
+    }
 }
 
 TEST(EffectEditing, UnknownNamesAndMissingSelectionsChangeNothing)
