@@ -250,7 +250,7 @@ QString palette_hex(const QString& role)
 
 QColor apply_game_accent(const QString& game)
 {
-    const QByteArray game_value = game.toUtf8();
+    const QByteArray game_value = game.toLower().toUtf8();
     find_entry("accent")->rgb = accent_for(GAME_ACCENTS, to_view(game_value));
     find_entry("accent_outline")->rgb = accent_for(GAME_ACCENT_OUTLINES, to_view(game_value));
     return palette_color(QStringLiteral("accent"));

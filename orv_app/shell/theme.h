@@ -85,9 +85,9 @@ QColor palette_color(const QString& role);
 // The current colour of a role as "#rrggbb", for style sheets.
 QString palette_hex(const QString& role);
 
-// Sets `accent` and `accent_outline` for the game ("horizon" or "motorsport";
-// any other value counts as "horizon") and returns the new accent. Widgets
-// already built follow once the style sheet is set again.
+// Sets `accent` and `accent_outline` for the game ("horizon" or "motorsport",
+// in any letter case; any other value counts as "horizon") and returns the new
+// accent. Widgets already built follow once the style sheet is set again.
 QColor apply_game_accent(const QString& game);
 
 // The application style sheet, generated from the current palette.

@@ -26,14 +26,15 @@ struct AccentCase {
     QString outline;
 };
 
-TEST(Theme, GameAccentFollowsTheGameAndAnythingElseCountsAsHorizon)
+TEST(Theme, GameAccentFollowsTheGameInAnyLetterCaseAndAnythingElseCountsAsHorizon)
 {
     const std::vector<AccentCase> cases = {
         {QStringLiteral("motorsport"), QStringLiteral("#8b5cf6"), QStringLiteral("#a78bfa")},
         {QStringLiteral("horizon"), QStringLiteral("#e2267d"), QStringLiteral("#ff5aa2")},
         {QStringLiteral("motorsport"), QStringLiteral("#8b5cf6"), QStringLiteral("#a78bfa")},
-        {QStringLiteral("Motorsport"), QStringLiteral("#e2267d"), QStringLiteral("#ff5aa2")},
-        {QStringLiteral("motorsport"), QStringLiteral("#8b5cf6"), QStringLiteral("#a78bfa")},
+        {QStringLiteral("Motorsport"), QStringLiteral("#8b5cf6"), QStringLiteral("#a78bfa")},
+        {QStringLiteral("HORIZON"), QStringLiteral("#e2267d"), QStringLiteral("#ff5aa2")},
+        {QStringLiteral("motorsports"), QStringLiteral("#e2267d"), QStringLiteral("#ff5aa2")},
         {QString(), QStringLiteral("#e2267d"), QStringLiteral("#ff5aa2")},
     };
     const QColor yellow_before = role("accent_2");
