@@ -1,8 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace orv {
+
+// A time stamp earlier than any reading of a monotonic clock, 0 included:
+// "never" for cool-downs, so that the first event right after the clock's
+// origin is not taken for a repeat.
+inline constexpr double NEVER_SECONDS = -std::numeric_limits<double>::infinity();
 
 // Monotonic time in seconds. Every engine and every component that measures
 // elapsed time is given one, so tests and replays drive time themselves.

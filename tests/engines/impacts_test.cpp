@@ -22,8 +22,7 @@
 namespace orv::test {
 namespace {
 
-// Well past the cooldowns' start at 0.0, as the monotonic clock is when a
-// game streams.
+// Well past the monotonic clock's origin, as it usually is when a game streams.
 constexpr double START_SECONDS = 100.0;
 // Events carry four decimals.
 constexpr double WIRE_TOLERANCE = 6e-5;
@@ -605,6 +604,26 @@ TEST(Impacts, EachKindHasItsOwnCooldown)
             frame_at(seq, hit_at, c.hit);
             last_at = hit_at;
         }
+
+        EXPECT_EQ(events_named(all_payloads(harness.run(seq)), c.event).size(), c.events) << c.what;
+    }
+}
+
+TEST(Impacts, AHitRightAfterTheClocksOriginIsNotTakenForARepeat)
+{
+    // The receivers start with the clock near 0 while a game may already be
+    // streaming: the very first hit must come through.
+    const FrameEdit swipe_calm = then(cruising, calm_after_swipe);
+    const CooldownCase cases[] = {
+        {"side", IMPACT_SIDE, "IMPACT_SIDE", swipe_calm, side_swipe, {}, {}, 1},
+        {"wall", IMPACTS, "IMPACT", wall_calm, wall_hit, {}, {}, 1},
+        {"smash", IMPACT_SMASHABLE, "IMPACT_SMASHABLE", smash_calm, smash_hit, {}, {}, 1},
+    };
+    for (const CooldownCase& c : cases) {
+        HapticEngineHarness harness;
+        harness.enable_only({c.effect});
+        FrameSequence seq(0.0);
+        seq.edit(c.calm).frames(1).edit(c.hit).frames(1);
 
         EXPECT_EQ(events_named(all_payloads(harness.run(seq)), c.event).size(), c.events) << c.what;
     }

@@ -3,6 +3,7 @@
 #include "engines/haptic/haptic_effect_context.h"
 #include "engines/haptic/haptic_event_sink.h"
 #include "engines/haptic/impact_steer_history.h"
+#include "common/clock.h"
 #include "telemetry/telemetry_frame.h"
 
 #include <optional>
@@ -10,15 +11,15 @@
 namespace orv {
 
 // What impact detection remembers between frames. Impacts are one-shot, so
-// the release step reads nothing here. The cooldown times start at 0.0 like
-// every other time of the engine; the monotonic clock is far past them by the
-// time a game streams.
+// the release step reads nothing here. The cool-down times start at "never":
+// the receivers start with the monotonic clock near its origin, and a hit in
+// the first fraction of a second must not count as a repeat of nothing.
 struct ImpactState {
     std::optional<TelemetryFrame> previous_frame;  // absent until the first frame after a reset
     double previous_at = 0.0;  // monotonic seconds of previous_frame
-    double last_impact_at = 0.0;  // the last wall impact ("Impacts")
-    double last_side_impact_at = 0.0;
-    double last_smashable_impact_at = 0.0;
+    double last_impact_at = NEVER_SECONDS;  // the last wall impact ("Impacts")
+    double last_side_impact_at = NEVER_SECONDS;
+    double last_smashable_impact_at = NEVER_SECONDS;
     SteerHistory steer_history;  // kept while the effects are off: detection always runs
 };
 
