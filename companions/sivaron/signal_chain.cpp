@@ -15,6 +15,7 @@ namespace {
 constexpr double ENVELOPE_RELEASE_SECONDS = 0.1;
 // A Butterworth response: flat pass band, no resonant bump at the corner.
 constexpr double LOW_PASS_Q = std::numbers::sqrt2 / 2.0;
+constexpr int NEUTRAL_BOOST_PERCENT = 100;
 
 double finite_or_silent(float sample)
 {
@@ -23,11 +24,20 @@ double finite_or_silent(float sample)
 
 }  // namespace
 
+double dynamic_boost_gain(int percent, double level)
+{
+    // Full-scale sound keeps its gain whatever the setting, so a boost lifts
+    // detail without clipping more, and a cut never makes loud sound louder.
+    const double quietness = 1.0 - std::clamp(level, 0.0, 1.0);
+    const double swing = (std::clamp(percent, 0, 300) - NEUTRAL_BOOST_PERCENT) / 100.0;
+    return 1.0 + swing * quietness;
+}
+
 SignalChain::SignalChain(const SignalChainSettings& settings, double sample_rate, int channels)
     : channels_(std::max(1, channels)),
       gain_(std::clamp(settings.gain_percent, 0, 100) / 100.0),
       cut_threshold_(std::clamp(settings.low_cut_percent, 0, 50) / 100.0),
-      boost_(std::clamp(settings.dynamic_boost_percent, 0, 300) / 100.0),
+      boost_percent_(std::clamp(settings.dynamic_boost_percent, 0, 300)),
       low_pass_states_(static_cast<std::size_t>(channels_)),
       release_(std::exp(-1.0 / (ENVELOPE_RELEASE_SECONDS * std::max(1.0, sample_rate))))
 {
@@ -74,11 +84,8 @@ void SignalChain::process_frame(float* frame)
         filtered_peak = std::max(filtered_peak, std::abs(values[channel]));
     }
     double boost = 1.0;
-    if (boost_ > 0) {
-        // Quiet passages get up to (1 + boost) times louder; full-scale sound
-        // is left as it is, so the boost lifts detail without clipping more.
-        const double level = std::min(1.0, follow_level(filtered_peak, boost_envelope_));
-        boost = 1.0 + boost_ * (1.0 - level);
+    if (boost_percent_ != NEUTRAL_BOOST_PERCENT) {
+        boost = dynamic_boost_gain(boost_percent_, follow_level(filtered_peak, boost_envelope_));
     }
     for (int channel = 0; channel < channels_; ++channel) {
         const double value = channel < count ? values[channel] * boost : 0.0;

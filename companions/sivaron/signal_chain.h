@@ -11,8 +11,16 @@ struct SignalChainSettings {
     int gain_percent = 100;          // 0 to 100: scales the captured sound
     int low_cut_percent = 0;         // 0 to 50: sound quieter than this share of full scale is silenced
     int low_pass_hz = 0;             // 0 to 24000: 0 (or at or above half the sample rate) means no low-pass
-    int dynamic_boost_percent = 0;   // 0 to 300: extra gain for quiet passages, fading out toward full scale
+    int dynamic_boost_percent = 100; // 0 to 300, 100 neutral: see dynamic_boost_gain
 };
+
+// The dynamic boost's gain for a sound at `level` (its envelope, 0 to 1 of
+// full scale): 1 + (percent - 100) / 100 * (1 - level). At 100 % every level
+// keeps its loudness; above 100 % quiet sound is lifted, up to 3 times at
+// 300 %, and full scale is left as it is; below 100 % quiet sound is lowered
+// relative to loud sound, down to silence at 0 %, where the gain equals the
+// level. A level above full scale counts as full scale.
+double dynamic_boost_gain(int percent, double level);
 
 // Gain, low-volume cut, low-pass, dynamic boost, in that order, on interleaved
 // float frames; the result is always inside [-1, 1]. The cut and the boost
@@ -45,7 +53,7 @@ private:
     int channels_;
     double gain_;
     double cut_threshold_;
-    double boost_;
+    int boost_percent_;
     bool low_pass_on_ = false;
     Biquad low_pass_;
     std::vector<BiquadState> low_pass_states_;

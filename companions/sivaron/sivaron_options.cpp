@@ -136,7 +136,11 @@ std::string sivaron_usage()
            "  --gain-percent N           0 to 100 (default 100)\n"
            "  --low-cut-percent N        0 to 50: silences sound below N% of full scale (default 0)\n"
            "  --low-pass-hz N            0 to 24000: low-pass corner, 0 for none (default 0)\n"
-           "  --dynamic-boost-percent N  0 to 300: extra gain for quiet passages (default 0)\n";
+           "  --dynamic-boost-percent N  0 to 300, 100 leaves the sound as it is (default 100).\n"
+           "      Gain = 1 + (N - 100) / 100 * (1 - level), with level the sound's recent\n"
+           "      peak as a share of full scale: above 100 quiet sound is lifted more than\n"
+           "      loud sound (up to 3 times at 300), below 100 quiet sound is lowered\n"
+           "      relative to loud sound (silenced at 0); full scale is never changed.\n";
 }
 
 }  // namespace orv::sivaron

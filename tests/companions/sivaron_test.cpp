@@ -190,6 +190,38 @@ TEST(SivaronSignalChain, OutputStaysInRangeAndNonFiniteInputIsSilence)
     EXPECT_EQ(samples[samples.size() - 2], 0.0f);
 }
 
+TEST(SivaronSignalChain, DynamicBoostGainIsNeutralAtOneHundred)
+{
+    struct Case {
+        int percent;
+        double level;
+        double gain;
+    };
+    const std::vector<Case> cases{
+        {100, 0.0, 1.0}, {100, 0.3, 1.0}, {100, 1.0, 1.0},
+        // Above 100: quiet sound lifted most, full scale untouched.
+        {300, 0.0, 3.0}, {200, 0.5, 1.5}, {300, 1.0, 1.0}, {101, 0.0, 1.01},
+        // Below 100: quiet sound lowered most, full scale untouched.
+        {0, 0.0, 0.0}, {0, 0.25, 0.25}, {50, 0.0, 0.5}, {0, 1.0, 1.0},
+        // Out-of-range settings and levels are held to their ranges.
+        {400, 0.0, 3.0}, {-20, 0.0, 0.0}, {300, 1.5, 1.0}, {300, -0.5, 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.percent << "% at level " << c.level);
+        EXPECT_NEAR(dynamic_boost_gain(c.percent, c.level), c.gain, 1e-12);
+    }
+}
+
+TEST(SivaronSignalChain, DefaultSettingsLeaveTheSoundUntouched)
+{
+    std::vector<float> input = tone(300.0, 0.05, 2, 0.1);
+    const std::vector<float> loud = tone(300.0, 0.8, 2, 0.1);
+    input.insert(input.end(), loud.begin(), loud.end());
+    std::vector<float> processed = input;
+    SignalChain(SignalChainSettings{}, RATE, 2).process(processed);
+    EXPECT_EQ(processed, input);
+}
+
 // ---- The WAV reader and writer together.
 
 TEST(SivaronWavFile, WhatIsWrittenReadsBackInTheSameShape)
@@ -267,9 +299,14 @@ TEST_F(SivaronWavRun, FiltersShapeTheSignal)
         {"the low-volume cut silences quiet input", {"--low-cut-percent", "20"}, 440, 0.05, 0.0, 0.0},
         {"the low-volume cut keeps loud input", {"--low-cut-percent", "20"}, 440, 0.5, 0.99, 1.01},
         {"the cut follows the gained level", {"--gain-percent", "20", "--low-cut-percent", "20"}, 440, 0.5, 0.0, 0.0},
-        {"the boost lifts quiet input", {"--dynamic-boost-percent", "100"}, 440, 0.1, 1.7, 2.0},
-        // The envelope sags a little between peaks, so full scale gains a trace.
+        {"no filters keep quiet input", {}, 440, 0.1, 0.99, 1.01},
+        {"a boost of 100 keeps quiet input", {"--dynamic-boost-percent", "100"}, 440, 0.1, 0.99, 1.01},
+        {"a boost above 100 lifts quiet input", {"--dynamic-boost-percent", "200"}, 440, 0.1, 1.8, 1.95},
+        {"a boost below 100 lowers quiet input", {"--dynamic-boost-percent", "0"}, 440, 0.1, 0.09, 0.11},
+        {"a boost below 100 lowers loud input less", {"--dynamic-boost-percent", "0"}, 440, 0.5, 0.45, 0.55},
+        // The envelope sags a little between peaks, so full scale moves a trace.
         {"the boost barely touches full scale", {"--dynamic-boost-percent", "300"}, 440, 0.999, 0.98, 1.03},
+        {"the lowering barely touches full scale", {"--dynamic-boost-percent", "0"}, 440, 0.999, 0.97, 1.01},
     };
     for (const FilterCase& filter : cases) {
         for (const WavSampleFormat format : {WavSampleFormat::pcm16, WavSampleFormat::float32}) {
