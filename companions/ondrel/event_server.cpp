@@ -83,8 +83,26 @@ std::optional<std::string> EventServer::start()
     if (!socket_.bind(QHostAddress(QHostAddress::LocalHost), settings_.event_port)) {
         return socket_.errorString().toStdString();
     }
-    frame_timer_.start();
     return std::nullopt;
+}
+
+void EventServer::output_device_checked(bool haptics_audible)
+{
+    if (haptics_audible_) {
+        return;
+    }
+    haptics_audible_ = haptics_audible;
+    if (!held_.empty()) {
+        log_.info("handling " + std::to_string(held_.size()) +
+                  " datagram(s) received while the output device was checked");
+    }
+    std::vector<HeldDatagram> held = std::move(held_);
+    held_.clear();
+    for (const HeldDatagram& datagram : held) {
+        handle_datagram(std::string_view(datagram.bytes.constData(), static_cast<std::size_t>(datagram.bytes.size())),
+                        datagram.received_ns);
+    }
+    frame_timer_.start();
 }
 
 void EventServer::stop()
@@ -98,14 +116,34 @@ void EventServer::read_pending_datagrams()
     while (socket_.hasPendingDatagrams()) {
         const QNetworkDatagram datagram = socket_.receiveDatagram();
         const QByteArray bytes = datagram.data();
-        handle_datagram(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (holding()) {
+            hold(bytes, steady_clock_ns());
+        } else {
+            handle_datagram(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        }
+    }
+}
+
+void EventServer::hold(QByteArray bytes, std::int64_t received_ns)
+{
+    if (held_.size() < settings_.max_held_datagrams) {
+        held_.push_back({std::move(bytes), received_ns});
+        return;
+    }
+    if (counts_.dropped_while_holding++ == 0) {
+        log_.warning("more than " + std::to_string(settings_.max_held_datagrams) +
+                     " datagrams arrived while the output device was checked; later ones are dropped");
     }
 }
 
 void EventServer::handle_datagram(std::string_view bytes)
 {
+    handle_datagram(bytes, steady_clock_ns());
+}
+
+void EventServer::handle_datagram(std::string_view bytes, std::int64_t received_ns)
+{
     ++counts_.received;
-    const std::int64_t received_ns = steady_clock_ns();
     const EventReading reading = read_event_datagram(bytes, vocabulary_);
     if (settings_.journal != nullptr &&
         !settings_.journal->record(clock_.now_seconds() - started_at_, received_ns, reading) &&
@@ -152,7 +190,7 @@ void EventServer::render_frame()
 {
     model_.expire();
     push_triggers_if_changed();
-    if (settings_.haptics_audible) {
+    if (haptics_audible_.value_or(false)) {
         const std::vector<VoiceLevel> voices = model_.snapshot().voices;
         backend_.play_haptics(voices);
     } else {

@@ -7,20 +7,26 @@
 #include "ondrel/event_vocabulary.h"
 #include "ondrel/server_log.h"
 
+#include <QByteArray>
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::ondrel {
 
 struct EventServerSettings {
     std::uint16_t event_port = 18801;
     bool trigger_hid = true;       // false: the triggers are left to DSX
-    bool haptics_audible = true;   // false: no output device, the voices stay silent
+    // Datagrams held while the output device is checked (several seconds of a
+    // full telemetry stream); later ones are dropped and counted.
+    std::size_t max_held_datagrams = 8192;
     EventJournal* journal = nullptr;  // optional, borrowed
 };
 
@@ -28,12 +34,17 @@ struct EventServerCounts {
     std::uint64_t received = 0;
     std::uint64_t applied = 0;
     std::uint64_t rejected = 0;
+    std::uint64_t dropped_while_holding = 0;  // beyond max_held_datagrams
 };
 
 // The event path: one UDP socket on 127.0.0.1, every datagram read as an
 // event, journalled, and applied to the model when valid; a bad datagram is
 // counted and logged and never ends the server. A 100 Hz frame expires voices
 // and overlays and hands the model's state to the backend.
+// The port is bound first and the output device checked afterwards, so that
+// the application's first events are not lost while the audio library takes
+// its time: until output_device_checked, datagrams are read and held, then
+// handled in their order of arrival.
 // Threading: lives on the event-loop thread it was created on; everything it
 // borrows must outlive it.
 class EventServer {
@@ -47,9 +58,15 @@ public:
     EventServer(const MonotonicClock& clock, ControllerModel& model, ControllerBackend& backend, ServerLog& log,
                 const EventServerSettings& settings);
 
-    // Binds the socket and starts the frames. Returns the system's error text
-    // when the port cannot be bound, nothing on success.
+    // Binds the socket; datagrams are held until output_device_checked.
+    // Returns the system's error text when the port cannot be bound, nothing
+    // on success.
     std::optional<std::string> start();
+    // The output device is known (`haptics_audible` false: none is usable,
+    // the voices stay silent): handles the held datagrams, then serves each
+    // on arrival, and starts the frames. Only the first call counts.
+    void output_device_checked(bool haptics_audible);
+    bool holding() const { return !haptics_audible_.has_value(); }
     // Reads, journals and applies one datagram.
     void handle_datagram(std::string_view bytes);
     // Releases both triggers at once and tells the backend, as on the way out.
@@ -59,7 +76,14 @@ public:
     const EventServerCounts& counts() const { return counts_; }
 
 private:
+    struct HeldDatagram {
+        QByteArray bytes;
+        std::int64_t received_ns;
+    };
+
     void read_pending_datagrams();
+    void hold(QByteArray bytes, std::int64_t received_ns);
+    void handle_datagram(std::string_view bytes, std::int64_t received_ns);
     void render_frame();
     void push_triggers_if_changed();
     void note_applied(const EventReading& reading);
@@ -70,6 +94,8 @@ private:
     ControllerBackend& backend_;
     ServerLog& log_;
     EventServerSettings settings_;
+    std::optional<bool> haptics_audible_;  // absent while the device is checked
+    std::vector<HeldDatagram> held_;
     const EventVocabulary& vocabulary_;
     double started_at_;
     QUdpSocket socket_;

@@ -8,6 +8,7 @@
 #include "ondrel/handoff_settings.h"
 #include "ondrel/null_backend.h"
 #include "ondrel/output_device_list.h"
+#include "ondrel/output_device_probe.h"
 #include "ondrel/server_configuration.h"
 #include "ondrel/server_log.h"
 #include "ondrel/shutdown_requests.h"
@@ -23,7 +24,7 @@ namespace orv::ondrel {
 
 namespace {
 
-// The start-up device check must leave time for the rest of the start.
+// The device check runs while events are held, so it must not hold them long.
 constexpr std::chrono::milliseconds DEVICE_CHECK_BUDGET{3000};
 
 std::string settings_file_path()
@@ -63,12 +64,12 @@ std::optional<std::string> journal_environment()
     return qEnvironmentVariable("ONDREL_JOURNAL").toStdString();
 }
 
-// Whether a real backend could play on the selected device. A device that is
-// not there is a warning, never a reason to stop serving events.
-bool output_device_usable(const ServerConfiguration& configuration, ServerLog& log)
+// Whether a real backend could play on the selected device, when that is
+// known without listing the devices. A device that is not there is a warning,
+// never a reason to stop serving events.
+std::optional<bool> output_device_usable_without_listing(const ServerConfiguration& configuration, ServerLog& log)
 {
-    const std::string& device = configuration.output_device.value;
-    if (device.empty()) {
+    if (configuration.output_device.value.empty()) {
         log.warning("no output device selected; haptics stay silent");
         return false;
     }
@@ -76,7 +77,11 @@ bool output_device_usable(const ServerConfiguration& configuration, ServerLog& l
         log.warning("cannot check the output device: this build has no device listing (built without PortAudio)");
         return true;
     }
-    const OutputDeviceListing listing = list_output_devices_within(DEVICE_CHECK_BUDGET);
+    return std::nullopt;
+}
+
+bool output_device_usable(const std::string& device, const OutputDeviceListing& listing, ServerLog& log)
+{
     if (!listing.ok) {
         log.warning("cannot check the output device: " + listing.error);
         return true;
@@ -87,6 +92,27 @@ bool output_device_usable(const ServerConfiguration& configuration, ServerLog& l
     }
     log.info("output device \"" + device + "\" is present");
     return true;
+}
+
+// Tells the server whether its haptics can be heard: at once when no listing
+// is needed, otherwise once the listing answers, while the event loop runs.
+// The port is bound before the devices are listed because the application
+// sends its first events as soon as it sees the port; the server holds them
+// until this answer. The probe returned, if any, must live until then.
+std::unique_ptr<OutputDeviceProbe> check_output_device(const ServerConfiguration& configuration, EventServer& server,
+                                                       const MonotonicClock& clock, ServerLog& log)
+{
+    if (const std::optional<bool> usable = output_device_usable_without_listing(configuration, log)) {
+        server.output_device_checked(*usable);
+        return nullptr;
+    }
+    auto probe = std::make_unique<OutputDeviceProbe>(
+        clock, DEVICE_CHECK_BUDGET, [&server, &log, device = configuration.output_device.value](
+                                        const OutputDeviceListing& listing) {
+            server.output_device_checked(output_device_usable(device, listing, log));
+        });
+    probe->start();
+    return probe;
 }
 
 std::unique_ptr<EventJournal> open_journal(const ServerConfiguration& configuration, ServerLog& log, bool& failed)
@@ -118,7 +144,10 @@ void log_configuration(const OndrelOptions& options, const ServerConfiguration& 
 void log_counts(const EventServerCounts& counts, ServerLog& log)
 {
     log.info("datagrams received " + std::to_string(counts.received) + ", applied " + std::to_string(counts.applied) +
-             ", rejected " + std::to_string(counts.rejected));
+             ", rejected " + std::to_string(counts.rejected) +
+             (counts.dropped_while_holding > 0
+                  ? ", dropped while starting " + std::to_string(counts.dropped_while_holding)
+                  : std::string()));
 }
 
 }  // namespace
@@ -151,7 +180,6 @@ int serve(const OndrelOptions& options, std::ostream& out, std::ostream& err)
     const HandoffSettings settings = read_settings(log);
     const ServerConfiguration configuration = resolve_server_configuration(options, settings, journal_environment());
     log_configuration(options, configuration, log);
-    const bool haptics_audible = output_device_usable(configuration, log);
 
     bool journal_failed = false;
     const std::unique_ptr<EventJournal> journal = open_journal(configuration, log, journal_failed);
@@ -166,7 +194,6 @@ int serve(const OndrelOptions& options, std::ostream& out, std::ostream& err)
     EventServer server(clock, model, backend, log,
                        {.event_port = configuration.event_port,
                         .trigger_hid = configuration.trigger_hid.value,
-                        .haptics_audible = haptics_audible,
                         .journal = journal.get()});
     if (const auto error = server.start()) {
         log.error("cannot listen on 127.0.0.1:" + std::to_string(configuration.event_port) + ": " + *error);
@@ -182,6 +209,7 @@ int serve(const OndrelOptions& options, std::ostream& out, std::ostream& err)
     active_server = &server;
     active_simulation = simulated.get();
     log.info("listening for events on 127.0.0.1:" + std::to_string(configuration.event_port));
+    const std::unique_ptr<OutputDeviceProbe> probe = check_output_device(configuration, server, clock, log);
     const int code = QCoreApplication::exec();
     active_server = nullptr;
     active_simulation = nullptr;

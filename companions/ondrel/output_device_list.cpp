@@ -81,16 +81,29 @@ OutputDeviceListing list_output_devices()
 #endif
 }
 
-OutputDeviceListing list_output_devices_within(std::chrono::milliseconds budget)
+std::future<OutputDeviceListing> list_output_devices_in_background()
 {
+    // The promise is shared so that the helper can still fulfil it after its
+    // caller has given up and gone.
     auto promise = std::make_shared<std::promise<OutputDeviceListing>>();
     std::future<OutputDeviceListing> result = promise->get_future();
     std::thread([promise] { promise->set_value(list_output_devices()); }).detach();
+    return result;
+}
+
+OutputDeviceListing timed_out_listing(std::chrono::milliseconds budget)
+{
+    OutputDeviceListing listing =
+        failed_listing("the audio library did not answer within " + std::to_string(budget.count()) + " ms");
+    listing.timed_out = true;
+    return listing;
+}
+
+OutputDeviceListing list_output_devices_within(std::chrono::milliseconds budget)
+{
+    std::future<OutputDeviceListing> result = list_output_devices_in_background();
     if (result.wait_for(budget) != std::future_status::ready) {
-        OutputDeviceListing listing =
-            failed_listing("the audio library did not answer within " + std::to_string(budget.count()) + " ms");
-        listing.timed_out = true;
-        return listing;
+        return timed_out_listing(budget);
     }
     return result.get();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,13 @@ bool output_device_listing_supported();
 // name once. An empty list is a success: a machine may have no sound card.
 // Threading: blocks; call from one thread at a time.
 OutputDeviceListing list_output_devices();
+
+// list_output_devices on a detached helper thread; the future holds its
+// listing. A helper that hangs in a broken driver stays behind, blocked.
+std::future<OutputDeviceListing> list_output_devices_in_background();
+
+// The failed listing of a library that did not answer within `budget`.
+OutputDeviceListing timed_out_listing(std::chrono::milliseconds budget);
 
 // list_output_devices on a helper thread, given up after `budget`: an audio
 // library can hang on a broken driver, and the caller has a deadline to keep.

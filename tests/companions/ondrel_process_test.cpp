@@ -312,10 +312,11 @@ TEST(OndrelProcess, SettingsFileBesideTheProgramIsUsedAndOptionsWin)
         const std::vector<std::uint16_t> ports = test::free_udp_ports(2);
         OndrelProcess server(test::server_arguments(ports[0], ports[1]) << c.options, copy.program());
         ASSERT_TRUE(server.wait_for_output(LISTENING)) << c.label << server.standard_error().toStdString();
-        const QByteArray output = server.standard_output();
+        // The output device is checked after the port is bound, so its lines
+        // may follow the listening line.
         for (const QByteArray& expected : c.in_output) {
-            EXPECT_TRUE(output.contains(expected)) << c.label << ": " << expected.toStdString() << "\n"
-                                                   << output.toStdString();
+            EXPECT_TRUE(server.wait_for_output(expected, 10s)) << c.label << ": " << expected.toStdString() << "\n"
+                                                                << server.standard_output().toStdString();
         }
         EXPECT_TRUE(server.standard_error().contains(c.in_errors)) << c.label;
     }
