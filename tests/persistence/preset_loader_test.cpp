@@ -4,7 +4,7 @@
 #include "persistence/settings_snapshot_values.h"
 
 #include "common/platform_paths.h"
-#include "settings_model/detail_lookup.h"
+#include "preset_detail_scales.h"
 #include "settings_model/detail_tables.h"
 #include "settings_model/effect_defaults.h"
 #include "state/app_state.h"
@@ -394,22 +394,6 @@ TEST(PresetLoaderFolder, CurrentGameProfileBecomesTheWorkingSettings)
 
 // --- The shipped preset files -------------------------------------------------
 
-// The slider range a stored value must stay within: the tenths keys 0.1..5.0,
-// else the effect's override, else the general rule as for an in-range value.
-std::pair<double, double> schema_range(DetailGroupMap group_map, std::string_view effect, std::string_view key)
-{
-    if (is_trigger_tenths_key(key)) {
-        return {TRIGGER_TENTHS_MIN, TRIGGER_TENTHS_MAX};
-    }
-    for (const DetailRangeEntry& entry : detail_range_overrides_of(group_map, effect)) {
-        if (entry.key == key) {
-            return {static_cast<double>(entry.minimum), static_cast<double>(entry.maximum)};
-        }
-    }
-    const DetailRange range = detail_range(key, 0);
-    return {static_cast<double>(range.minimum), static_cast<double>(range.maximum)};
-}
-
 bool is_grouped_key(DetailGroupMap group_map, std::string_view effect, std::string_view key)
 {
     for (const DetailGroupEntry& group : detail_groups_of(group_map, effect)) {
@@ -430,9 +414,10 @@ void expect_details_within_schema(const EffectSettingsMap& effects, DetailGroupM
                 continue;
             }
             EXPECT_TRUE(is_grouped_key(group_map, effect, key)) << where << " / " << effect << " / " << key;
-            const auto [minimum, maximum] = schema_range(group_map, effect, key);
-            EXPECT_GE(*number, minimum) << where << " / " << effect << " / " << key;
-            EXPECT_LE(*number, maximum) << where << " / " << effect << " / " << key;
+            const std::optional<DetailScale> scale = engine_read_scale(group_map, effect, key);
+            ASSERT_TRUE(scale.has_value()) << where << " / " << effect << " / " << key;
+            EXPECT_GE(*number, scale->minimum) << where << " / " << effect << " / " << key;
+            EXPECT_LE(*number, scale->maximum) << where << " / " << effect << " / " << key;
         }
     }
 }
