@@ -4,7 +4,6 @@
 #include "persistence/settings_snapshot_values.h"
 #include "settings_model/detail_format.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -59,24 +58,6 @@ DetailsMap details_from_json(const Json& object, bool skip_main_keys)
     return details;
 }
 
-std::optional<double> detail_as_number(const DetailValue& value)
-{
-    if (const std::optional<double> number = detail_number(value)) {
-        return number;
-    }
-    const auto* text = std::get_if<std::string>(&value);
-    if (text == nullptr) {
-        return std::nullopt;
-    }
-    const std::string trimmed = trimmed_text(*text);
-    double parsed = 0.0;
-    const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), parsed);
-    if (error != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty()) {
-        return std::nullopt;
-    }
-    return parsed;
-}
-
 void normalize_slip_details(std::string_view effect_name, DetailsMap& details)
 {
     for (const std::string_view key : SLIP_DETAIL_KEYS) {
@@ -84,7 +65,7 @@ void normalize_slip_details(std::string_view effect_name, DetailsMap& details)
         if (value == nullptr) {
             continue;
         }
-        const std::optional<double> number = detail_as_number(*value);
+        const std::optional<double> number = detail_number_or_numeric_text(*value);
         if (!number) {
             continue;
         }

@@ -48,6 +48,24 @@ std::optional<double> detail_number(const DetailValue& value)
     return std::nullopt;
 }
 
+std::optional<double> detail_number_or_numeric_text(const DetailValue& value)
+{
+    if (const std::optional<double> number = detail_number(value)) {
+        return number;
+    }
+    const auto* text = std::get_if<std::string>(&value);
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    const std::string_view digits = trim_ascii(*text);
+    double parsed = 0.0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 std::string detail_value_text(const DetailValue& value)
 {
     return std::visit(

@@ -22,6 +22,11 @@ using DetailsMap = OrderedMap<DetailValue>;
 // deliberately not numbers: a toggle must never turn into a slider.
 std::optional<double> detail_number(const DetailValue& value);
 
+// detail_number, or for a text the decimal it spells (blanks around it
+// allowed, nothing else); absent for anything else. For values a user or an
+// older file may have written as text.
+std::optional<double> detail_number_or_numeric_text(const DetailValue& value);
+
 // The value as shown in texts and compared by choice lists: "true"/"false",
 // the integer, the shortest decimal that reads back exactly, the text, or the
 // JSON text of a kept value.

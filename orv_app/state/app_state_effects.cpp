@@ -5,15 +5,12 @@
 #include "common/numeric.h"
 #include "settings_model/detail_format.h"
 #include "settings_model/detail_tables.h"
-#include "settings_model/text_case.h"
 #include "state/state_tables.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <string_view>
-#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -83,23 +80,10 @@ DetailValue stored_trigger_detail(std::string_view key, const DetailValue& value
 // spells no number gives nothing, and the value stays as it was.
 std::optional<double> volume_number(const DetailValue& stored)
 {
-    if (const std::optional<double> number = detail_number(stored)) {
-        return number;
-    }
     if (const auto* toggle = std::get_if<bool>(&stored)) {
         return *toggle ? 1.0 : 0.0;
     }
-    const auto* text = std::get_if<std::string>(&stored);
-    if (text == nullptr) {
-        return std::nullopt;
-    }
-    const std::string_view digits = trim_ascii(*text);
-    double parsed = 0.0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return parsed;
+    return detail_number_or_numeric_text(stored);
 }
 
 void set_enabled(EffectSetting& setting, bool enabled)

@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -17,6 +20,19 @@ TEST(DetailValue, BooleansAndTextsAreNotNumbers)
     EXPECT_EQ(detail_number(DetailValue{std::int64_t{7}}), 7.0);
     EXPECT_EQ(detail_number(DetailValue{1.6}), 1.6);
     EXPECT_EQ(detail_number(DetailValue{KeptJson{"[7]"}}), std::nullopt);
+}
+
+TEST(DetailValue, NumericTextsReadAsTheirNumber)
+{
+    const std::vector<std::pair<DetailValue, std::optional<double>>> cases = {
+        {std::int64_t{7}, 7.0},         {2.5, 2.5},
+        {std::string(" 4.9 "), 4.9},    {std::string("-3"), -3.0},
+        {std::string("7 cm"), std::nullopt}, {std::string(""), std::nullopt},
+        {true, std::nullopt},           {KeptJson{"[7]"}, std::nullopt},
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(detail_number_or_numeric_text(value), expected) << detail_value_text(value);
+    }
 }
 
 TEST(DetailValue, TextOfEachKind)
