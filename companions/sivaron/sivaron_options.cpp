@@ -1,5 +1,7 @@
 #include "sivaron/sivaron_options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -27,10 +29,17 @@ ValueSetter percent_setter(int SignalChainSettings::*field, std::string_view opt
     };
 }
 
+bool is_blank(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
 ValueSetter text_setter(std::optional<std::string> SivaronOptions::*field, std::string_view option)
 {
     return [field, option](SivaronOptions& options, const std::string& text) -> std::optional<std::string> {
-        if (text.empty()) {
+        // Device names are matched trimmed, so a blank one can never be
+        // found: it fails here, before the audio library's slow start.
+        if (is_blank(text)) {
             return std::string(option) + " needs a value";
         }
         options.*field = text;

@@ -66,8 +66,9 @@ QByteArray read_log(const std::string& path)
 
 }  // namespace
 
-SoundToHapticRuntime::SoundToHapticRuntime(SoundToHapticRuntimeConfig config)
-    : base_dir_(config.base_dir.empty() ? package_directory() : std::move(config.base_dir)),
+SoundToHapticRuntime::SoundToHapticRuntime(const MonotonicClock& clock, SoundToHapticRuntimeConfig config)
+    : clock_(clock),
+      base_dir_(config.base_dir.empty() ? package_directory() : std::move(config.base_dir)),
       project_dir_(sound_to_haptic_project_dir(base_dir_)),
       error_log_path_(config.error_log_path.empty() ? default_error_log_path() : std::move(config.error_log_path)),
       list_timeout_seconds_(config.list_timeout_seconds)
@@ -148,18 +149,44 @@ SoundToHapticResult SoundToHapticRuntime::launch(const std::string& executable_p
 SoundToHapticResult SoundToHapticRuntime::check_startup(const std::string& capture_device)
 {
     if (!child_->wait_for_exit(SOUND_TO_HAPTIC_STARTUP_CHECK_SECONDS)) {
+        watch_until_seconds_ = clock_.now_seconds() + SOUND_TO_HAPTIC_LATE_EXIT_WATCH_SECONDS;
         return result(true, true, "Sound To Haptic started from: " + capture_device);
     }
     child_.reset();
+    return startup_exit_result(false);
+}
+
+SoundToHapticResult SoundToHapticRuntime::startup_exit_result(bool changed) const
+{
     const QString message = decode_sound_to_haptic_output(read_log(error_log_path_)).trimmed();
     if (message.isEmpty()) {
-        return result(false, false, "Sound To Haptic bridge exited during startup.");
+        return result(false, changed, "Sound To Haptic bridge exited during startup.");
     }
-    return result(false, false, message.toStdString());
+    return result(false, changed, message.toStdString());
+}
+
+std::optional<SoundToHapticResult> SoundToHapticRuntime::take_late_startup_exit()
+{
+    if (!watch_until_seconds_ || child_ == nullptr) {
+        watch_until_seconds_.reset();
+        return std::nullopt;
+    }
+    if (child_->running()) {
+        if (clock_.now_seconds() >= *watch_until_seconds_) {
+            watch_until_seconds_.reset();
+        }
+        return std::nullopt;
+    }
+    // An exit noticed on the first poll after the watch ended still counts:
+    // the bridge may have died well inside it while nobody polled.
+    watch_until_seconds_.reset();
+    child_.reset();
+    return startup_exit_result(true);
 }
 
 SoundToHapticResult SoundToHapticRuntime::stop()
 {
+    watch_until_seconds_.reset();
     if (child_ == nullptr) {
         return result(true, false, "Sound To Haptic is already stopped.");
     }

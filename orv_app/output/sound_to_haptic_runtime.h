@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/clock.h"
 #include "output/sound_to_haptic_result.h"
 
 #include <memory>
@@ -16,6 +17,10 @@ class ChildProcess;
 inline constexpr double SOUND_TO_HAPTIC_LIST_TIMEOUT_SECONDS = 8.0;
 // A bridge that exits within this time after its launch failed to start.
 inline constexpr double SOUND_TO_HAPTIC_STARTUP_CHECK_SECONDS = 0.35;
+// How long after a start that passed the check an exit still counts as a
+// failed start. The bridge looks its devices up only once the audio library
+// has started, which on a machine with many audio endpoints can take seconds.
+inline constexpr double SOUND_TO_HAPTIC_LATE_EXIT_WATCH_SECONDS = 5.0;
 // How long a stop waits after asking the bridge to end, and again after
 // killing it.
 inline constexpr double SOUND_TO_HAPTIC_STOP_WAIT_SECONDS = 2.0;
@@ -38,11 +43,16 @@ struct SoundToHapticRuntimeConfig {
 // back when the bridge dies during the start-up check, and a bridge that keeps
 // writing to it afterwards can never block on a full pipe, whether or not
 // anyone polls this object.
-// Threading: window thread only; every operation blocks it (the device list
-// up to its time-out, a start 0.35 s plus a stop, a stop up to 4 s).
+// A bridge that passes the start-up check is watched a while longer
+// (take_late_startup_exit), so a device error it reports late still reaches
+// the user.
+// Threading: window thread only; every operation but take_late_startup_exit
+// blocks it (the device list up to its time-out, a start 0.35 s plus a stop,
+// a stop up to 4 s).
 class SoundToHapticRuntime {
 public:
-    explicit SoundToHapticRuntime(SoundToHapticRuntimeConfig config = {});
+    // `clock` times the late-exit watch and must outlive the runtime.
+    explicit SoundToHapticRuntime(const MonotonicClock& clock, SoundToHapticRuntimeConfig config = {});
     ~SoundToHapticRuntime();
     SoundToHapticRuntime(const SoundToHapticRuntime&) = delete;
     SoundToHapticRuntime& operator=(const SoundToHapticRuntime&) = delete;
@@ -62,16 +72,30 @@ public:
     SoundToHapticResult start(const AppState& state);
     SoundToHapticResult stop();
 
+    // A bridge that passed the start-up check but exited within
+    // SOUND_TO_HAPTIC_LATE_EXIT_WATCH_SECONDS of its start: the failed start
+    // (not ok, changed, with the bridge's trimmed error output or the start-up
+    // exit text), reported once, and the child is forgotten. Nothing while it
+    // runs, once the watch has passed, or without a child. Never blocks, so a
+    // window timer may call it on every tick.
+    std::optional<SoundToHapticResult> take_late_startup_exit();
+    // A started bridge is still being watched for a late exit.
+    bool watching_for_late_exit() const { return watch_until_seconds_.has_value(); }
+
 private:
     SoundToHapticResult launch(const std::string& executable_path, const AppState& state,
                                const std::string& capture_device);
     SoundToHapticResult check_startup(const std::string& capture_device);
+    SoundToHapticResult startup_exit_result(bool changed) const;
+
+    const MonotonicClock& clock_;
 
     std::string base_dir_;
     std::string project_dir_;
     std::string error_log_path_;
     double list_timeout_seconds_;
     std::unique_ptr<ChildProcess> child_;
+    std::optional<double> watch_until_seconds_;
 };
 
 }  // namespace orv

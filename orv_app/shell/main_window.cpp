@@ -103,7 +103,8 @@ MainWindow::MainWindow(const MonotonicClock& clock, const WallClock& wall_clock,
     }
     engine = std::make_unique<EngineBridge>(state, clock_, wall_clock_,
                                             options_.sleeper ? *options_.sleeper : *own_sleeper_, bridge_options);
-    sound_to_haptic_runtime = std::make_unique<SoundToHapticRuntime>(SoundToHapticRuntimeConfig{package_dir_, {}});
+    sound_to_haptic_runtime =
+        std::make_unique<SoundToHapticRuntime>(clock_, SoundToHapticRuntimeConfig{package_dir_, {}});
 
     if (options_.hud_factory) {
         hud_overlays = options_.hud_factory(state, developer_mode);

@@ -1,5 +1,6 @@
-// The window's timer ticks: telemetry and controller status polls, the
-// telemetry timeout and the HUD refresh groups.
+// The window's timer ticks: telemetry and controller status polls (the latter
+// also watching the sound-to-haptic bridge's start-up), the telemetry timeout
+// and the HUD refresh groups.
 #include "shell/main_window.h"
 
 #include "common/numeric.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <variant>
 
 namespace orv {
@@ -90,6 +92,9 @@ void MainWindow::_check_telemetry_timeout()
 
 void MainWindow::_poll_dualsense_input_receiver()
 {
+    // The companion bridge's late start-up failure rides on this tick; the
+    // check never blocks.
+    _check_sound_to_haptic_late_exit();
     const std::vector<DualSenseInputEvent> events = dualsense_input_receiver->poll(MAX_EVENTS_PER_POLL);
     if (events.empty()) {
         return;
@@ -113,6 +118,17 @@ void MainWindow::_poll_dualsense_input_receiver()
     if (refresh_requested) {
         refresh_shell_state(false);
     }
+}
+
+void MainWindow::_check_sound_to_haptic_late_exit()
+{
+    const std::optional<SoundToHapticResult> exited = sound_to_haptic_runtime->take_late_startup_exit();
+    if (!exited) {
+        return;
+    }
+    state.mark_sound_to_haptic_running(false, exited->details);
+    _render_content();
+    refresh_shell_state();
 }
 
 void MainWindow::_update_dualsense_footer_from_status(const DualSenseInputEvent& event)

@@ -406,6 +406,9 @@ TEST(SivaronCommandLine, BadOptionsExitWithTwo)
         {"--capture-name"},
         {"--capture-name", ""},
         {"--capture-name", "A", "--capture-name", "B"},
+        // A blank device name could never be found: no need to start the audio library.
+        {"--capture-name", " \t "},
+        {"--capture-name", "A", "--output-name", "  "},
         {"--capture-name", "A", "--gain-percent", "101"},
         {"--capture-name", "A", "--gain-percent", "-1"},
         {"--capture-name", "A", "--gain-percent", "5x"},

@@ -1,3 +1,4 @@
+#include "common/clock.h"
 #include "common/platform_paths.h"
 #include "output/sound_to_haptic_command.h"
 #include "output/sound_to_haptic_device_list.h"
@@ -97,13 +98,14 @@ TEST(SoundToHapticCommand, ExecutableSearchPrefersReleaseAndSkipsFolders)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestPackage package;
+        const ManualMonotonicClock clock;
         for (const QString& file : c.files) {
             ASSERT_TRUE(TestPackage::write_file(package.path(file), "x", true));
         }
         for (const QString& folder : c.folders) {
             ASSERT_TRUE(QDir().mkpath(package.path(folder)));
         }
-        const SoundToHapticRuntime runtime({package.root(), package.outside("err.log").toStdString()});
+        const SoundToHapticRuntime runtime(clock, {package.root(), package.outside("err.log").toStdString()});
         EXPECT_EQ(runtime.project_dir(),
                   TestPackage::native(package.path(QStringLiteral("sound_to_haptic_bridge"))));
         const std::optional<std::string> expected =
@@ -195,13 +197,14 @@ TEST(SoundToHapticDeviceList, MalformedJsonFailsWithTheParserMessage)
 struct SoundToHapticRuntimeFixture : ::testing::Test {
     TestPackage package;
     AppState state;
+    ManualMonotonicClock clock;
 
     QString executable_path() const { return package.path(RELEASE_FOLDER + bridge_file_name()); }
     QString error_log() const { return package.outside(QStringLiteral("bridge.err.log")); }
 
     SoundToHapticRuntime make_runtime(double list_timeout_seconds = SOUND_TO_HAPTIC_LIST_TIMEOUT_SECONDS) const
     {
-        return SoundToHapticRuntime({package.root(), TestPackage::native(error_log()), list_timeout_seconds});
+        return SoundToHapticRuntime(clock, {package.root(), TestPackage::native(error_log()), list_timeout_seconds});
     }
 
     void install_stand_in() const
@@ -309,6 +312,8 @@ TEST_F(SoundToHapticRuntimeFixture, StartRestartAndStopTwice)
     const SoundToHapticResult started{true, true, "Sound To Haptic started from: Speakers (Realtek)", {}};
     EXPECT_EQ(runtime.start(state), started);
     EXPECT_TRUE(runtime.is_running());
+    EXPECT_TRUE(runtime.watching_for_late_exit());
+    EXPECT_EQ(runtime.take_late_startup_exit(), std::nullopt);
     // Starting again restarts the bridge with the current settings.
     state.sound_to_haptic.master_gain = 40;
     EXPECT_EQ(runtime.start(state), started);
@@ -316,6 +321,9 @@ TEST_F(SoundToHapticRuntimeFixture, StartRestartAndStopTwice)
 
     EXPECT_EQ(runtime.stop(), (SoundToHapticResult{true, true, "Sound To Haptic stopped.", {}}));
     EXPECT_FALSE(runtime.is_running());
+    // A bridge ended on request is no failed start.
+    EXPECT_FALSE(runtime.watching_for_late_exit());
+    EXPECT_EQ(runtime.take_late_startup_exit(), std::nullopt);
     EXPECT_EQ(runtime.stop(), (SoundToHapticResult{true, false, "Sound To Haptic is already stopped.", {}}));
 }
 
@@ -375,6 +383,59 @@ TEST_F(SoundToHapticRuntimeFixture, ABridgeThatExitsLaterIsReportedAsAlreadyExit
     ASSERT_TRUE(becomes_true_soon([&] { return !runtime.is_running(); }));
     EXPECT_EQ(runtime.stop(), (SoundToHapticResult{true, true, "Sound To Haptic process already exited.", {}}));
     EXPECT_EQ(runtime.stop().details, "Sound To Haptic is already stopped.");
+}
+
+// The bridge finds its devices only once the audio library has started, which
+// can outlast the start-up check; its error must still reach the user.
+TEST_F(SoundToHapticRuntimeFixture, AFailureAfterTheStartCheckIsReportedOnceWithItsMessage)
+{
+    install_stand_in();
+    SoundToHapticRuntime runtime = make_runtime();
+    save_capture_device("Speakers");
+    struct Case {
+        const char* name;
+        QByteArray errors;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"message", "\n Sivaron: capture device not found: 'Speakers' \n",
+         "Sivaron: capture device not found: 'Speakers'"},
+        {"silent", "", "Sound To Haptic bridge exited during startup."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StandInEnvironment environment{{"KORVANE_STAND_IN_MODE", "print-exit"},
+                                             {"KORVANE_STAND_IN_DELAY_MS", "800"},
+                                             {"KORVANE_STAND_IN_STDERR", c.errors},
+                                             {"KORVANE_STAND_IN_EXIT_CODE", "1"}};
+        ASSERT_TRUE(runtime.start(state).ok);
+        EXPECT_EQ(runtime.take_late_startup_exit(), std::nullopt);
+        // Still inside the watch when the bridge gives up.
+        clock.advance_seconds(SOUND_TO_HAPTIC_LATE_EXIT_WATCH_SECONDS - 0.5);
+        ASSERT_TRUE(becomes_true_soon([&] { return !runtime.is_running(); }));
+        EXPECT_EQ(runtime.take_late_startup_exit(), (SoundToHapticResult{false, true, c.expected, {}}));
+        EXPECT_EQ(runtime.take_late_startup_exit(), std::nullopt);
+        EXPECT_FALSE(runtime.watching_for_late_exit());
+        EXPECT_EQ(runtime.stop().details, "Sound To Haptic is already stopped.");
+    }
+}
+
+TEST_F(SoundToHapticRuntimeFixture, AnExitAfterTheWatchIsNoFailedStart)
+{
+    install_stand_in();
+    SoundToHapticRuntime runtime = make_runtime();
+    save_capture_device("Speakers");
+    const StandInEnvironment environment{{"KORVANE_STAND_IN_MODE", "print-exit"},
+                                         {"KORVANE_STAND_IN_DELAY_MS", "800"},
+                                         {"KORVANE_STAND_IN_STDERR", "stream lost"},
+                                         {"KORVANE_STAND_IN_EXIT_CODE", "1"}};
+    ASSERT_TRUE(runtime.start(state).ok);
+    clock.advance_seconds(SOUND_TO_HAPTIC_LATE_EXIT_WATCH_SECONDS);
+    EXPECT_EQ(runtime.take_late_startup_exit(), std::nullopt);
+    EXPECT_FALSE(runtime.watching_for_late_exit());
+    ASSERT_TRUE(becomes_true_soon([&] { return !runtime.is_running(); }));
+    EXPECT_EQ(runtime.take_late_startup_exit(), std::nullopt);
+    EXPECT_EQ(runtime.stop().details, "Sound To Haptic process already exited.");
 }
 
 TEST_F(SoundToHapticRuntimeFixture, ARunningBridgeNeverBlocksOnItsErrorOutput)
