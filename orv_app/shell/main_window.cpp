@@ -352,8 +352,6 @@ void MainWindow::refresh_telemetry_page_in_place()
     _render_content();
 }
 
-PageCallbacks MainWindow::_haptic_callbacks() { return {}; }
-PageCallbacks MainWindow::_trigger_callbacks() { return {}; }
 PageCallbacks MainWindow::_sound_to_haptic_callbacks() { return {}; }
 PageCallbacks MainWindow::_hud_callbacks() { return {}; }
 PageCallbacks MainWindow::_telemetry_callbacks() { return {}; }

@@ -9,6 +9,7 @@
 #include "output/sound_to_haptic_runtime.h"
 #include "shell/footer_bar.h"
 #include "shell/hud_window_groups.h"
+#include "shell/page_callbacks.h"
 #include "shell/scroll_positions.h"
 #include "shell/settings_flows.h"
 #include "shell/sidebar.h"
@@ -34,12 +35,9 @@ class QWidget;
 
 namespace orv {
 
+class HapticLowBoostDialog;
 class NavButton;
 class UdpPortDialog;
-
-// A page's controls look their operation up by key; a missing key leaves the
-// control unconnected.
-using PageCallbacks = std::map<QString, std::function<void(const QVariant&)>>;
 
 // Builds the widget of a page the window does not build itself; nullptr
 // leaves the page to the window.
@@ -142,6 +140,11 @@ public:
     void _request_load_backup();
     void _auto_save_dirty_settings_on_close();
     bool _open_settings_folder();
+
+    // The haptic page's low boost dialog and its Apply: store, save, send;
+    // answers the dialog's status line.
+    HapticLowBoostDialog* _show_haptic_low_boost_dialog();
+    QString _apply_haptic_low_boost_gain(int gain);
 
     // The pages' callback maps, built afresh on every render.
     PageCallbacks _haptic_callbacks();
