@@ -272,6 +272,38 @@ TEST_F(RowWidgetTest, StableTooltipShowsOneTextForTheWholeRow)
     QToolTip::hideText();
 }
 
+// Every part of a row answers a tooltip request with the one row tooltip.
+void expect_row_tooltip_everywhere(QWidget& row, const QString& text, const char* label)
+{
+    row.show();
+    std::vector<QWidget*> parts{&row};
+    for (QWidget* child : row.findChildren<QWidget*>()) {
+        parts.push_back(child);
+    }
+    for (QWidget* part : parts) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), part->mapToGlobal(QPoint(1, 1)));
+        EXPECT_TRUE(QApplication::sendEvent(part, &help)) << label << " " << part->metaObject()->className();
+        EXPECT_EQ(QToolTip::text(), text) << label << " " << part->metaObject()->className();
+    }
+    QToolTip::hideText();
+    row.hide();
+}
+
+TEST_F(RowWidgetTest, EachRowKindShowsItsTooltipOverEveryPart)
+{
+    const QString tip = QStringLiteral("Row tooltip.");
+    SliderRow slider_row(QStringLiteral("Bumps"), 3, true, {}, {}, tip, {}, QStringLiteral("Description."));
+    expect_row_tooltip_everywhere(slider_row, tip, "slider row");
+    AdvancedRow advanced_row(QStringLiteral("Fade"), 3, QString(), {}, 0, 10, {}, tip + QStringLiteral(" A"));
+    expect_row_tooltip_everywhere(advanced_row, tip + QStringLiteral(" A"), "advanced row");
+    ChoiceRow choice_row(QStringLiteral("Wave"), QStringLiteral("Sine"), {QStringLiteral("Sine"), QStringLiteral("Saw")},
+                         {}, tip + QStringLiteral(" C"));
+    expect_row_tooltip_everywhere(choice_row, tip + QStringLiteral(" C"), "choice row");
+    BoolRow bool_row(QStringLiteral("Flag"), false, {}, tip + QStringLiteral(" B"));
+    expect_row_tooltip_everywhere(bool_row, tip + QStringLiteral(" B"), "bool row");
+}
+
 // A row frame as the effect pages build it: a press on it selects the effect.
 class SelectingFrame : public QFrame {
 public:
