@@ -5,6 +5,8 @@
 #include "runtime/developer_guard.h"
 #include "shell/nav_button.h"
 #include "shell/page_ids.h"
+#include "shell/pages/haptic_panels.h"
+#include "shell/pages/trigger_panels.h"
 #include "shell/settings_dialogs.h"
 #include "shell/theme.h"
 #include "shell/title_bar.h"
@@ -41,6 +43,17 @@ QWidget* placeholder_panel(const QString& page_id)
     panel->setObjectName(QStringLiteral("PageBody"));
     panel->setProperty("page_id", page_id);
     return panel;
+}
+
+// The effect pages: the effect list and the selected effect's advanced
+// panel side by side, in equal widths.
+void add_two_panels(QVBoxLayout& layout, QWidget* effects, QWidget* advanced)
+{
+    auto* panels = new QHBoxLayout();
+    panels->setSpacing(TWO_PANEL_SPACING);
+    panels->addWidget(effects, 1);
+    panels->addWidget(advanced, 1);
+    layout.addLayout(panels, 1);
 }
 
 // Removes every item, recursing into nested layouts; widgets leave the window
@@ -316,13 +329,15 @@ void MainWindow::add_page_to_content(const QString& page_id)
     }
     const bool known = is_known_page(page_id);
     const QString shown = known ? page_id : QString::fromLatin1(PAGE_HAPTIC);
-    if (shown == QLatin1String(PAGE_HAPTIC) || shown == QLatin1String(PAGE_TRIGGER)) {
-        // The effect pages show the effect panel and its advanced panel side by side.
-        auto* panels = new QHBoxLayout();
-        panels->setSpacing(TWO_PANEL_SPACING);
-        panels->addWidget(placeholder_panel(shown), 1);
-        panels->addWidget(placeholder_panel(shown), 1);
-        content_layout->addLayout(panels, 1);
+    if (shown == QLatin1String(PAGE_HAPTIC)) {
+        const PageCallbacks callbacks = _haptic_callbacks();
+        add_two_panels(*content_layout, build_haptic_panel(callbacks, state), build_advanced_panel(callbacks, state));
+        return;
+    }
+    if (shown == QLatin1String(PAGE_TRIGGER)) {
+        const PageCallbacks callbacks = _trigger_callbacks();
+        add_two_panels(*content_layout, build_trigger_panel(callbacks, state),
+                       build_trigger_advanced_panel(callbacks, state));
         return;
     }
     content_layout->addWidget(placeholder_panel(shown), 1);

@@ -319,7 +319,9 @@ TEST(MainWindowPlaceholderPagesTest, UnknownPagesShowTheHapticPage)
     window._set_page(QStringLiteral("no_such_page"));
     QWidget* body = first_content_widget(window);
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->property("page_id").toString(), QStringLiteral("haptic"));
+    const QLabel* title = body->findChild<QLabel*>(QStringLiteral("PanelTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Haptic Effects"));
 }
 
 TEST(MainWindowGeometryTest, StoredGeometryIsMadeSafeAtStart)

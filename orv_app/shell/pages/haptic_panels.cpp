@@ -1,0 +1,150 @@
+#include "shell/pages/haptic_panels.h"
+
+#include "common/qt_text.h"
+#include "settings_model/detail_format.h"
+#include "settings_model/detail_schema.h"
+#include "settings_model/detail_tables.h"
+#include "shell/interface_languages.h"
+#include "shell/pages/panel_frame.h"
+#include "shell/pages/row_keys.h"
+#include "shell/texts/tooltips.h"
+#include "shell/texts/ui_texts.h"
+#include "shell/widgets/advanced_row.h"
+#include "shell/widgets/slider_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QVariantList>
+
+namespace orv {
+
+namespace {
+
+constexpr int EQ_BUTTON_GAP = 22;
+constexpr int EFFECT_ROW_SPACING = 2;
+constexpr int ADVANCED_ROW_SPACING = 3;
+
+std::function<void(int)> value_callback(const PageCallbacks& callbacks, const QString& key)
+{
+    const auto found = callbacks.find(key);
+    if (found == callbacks.end() || !found->second) {
+        return {};
+    }
+    return [callback = found->second](int value) { callback(value); };
+}
+
+QWidget* strength_line(const PageCallbacks& callbacks, const AppState& state, const InterfaceLanguages& languages)
+{
+    auto* line = new QWidget();
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(strong_line(ui_text(QStringLiteral("Haptic Strength"), languages.main)));
+    layout->addStretch(1);
+    auto* eq_button =
+        new QPushButton(QStringLiteral("EQ BOOST GAIN %1/10").arg(state.options.haptic_low_boost_gain));
+    eq_button->setObjectName(QStringLiteral("PrimaryButton"));
+    eq_button->setCursor(Qt::PointingHandCursor);
+    eq_button->setToolTip(action_tooltip(QStringLiteral("eq_boost_gain"), languages.tooltip));
+    if (const std::function<void()> open = page_action(callbacks, QStringLiteral("eq_boost_gain"))) {
+        QObject::connect(eq_button, &QPushButton::clicked, eq_button, open);
+    }
+    layout->addWidget(eq_button);
+    layout->addSpacing(EQ_BUTTON_GAP);
+    return line;
+}
+
+QWidget* effect_row(const PageCallbacks& callbacks, const std::string& name, const EffectSetting& setting,
+                    bool active, const InterfaceLanguages& languages)
+{
+    const QString tooltip = effect_tooltip(qt_text(name), languages.tooltip);
+    auto* frame = new RowFrame(active, page_action(callbacks, row_callback_key(name, "select")));
+    frame->layout()->addWidget(new SliderRow(
+        qt_text(name), static_cast<int>(setting.value), setting.enabled,
+        page_action(callbacks, row_callback_key(name, "toggle")),
+        value_callback(callbacks, row_callback_key(name, "value")), tooltip,
+        page_action(callbacks, row_callback_key(name, "value_finished")), summary_of(tooltip)));
+    return frame;
+}
+
+void add_detail_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const EffectSetting& setting,
+                     const std::string& effect_name, const InterfaceLanguages& languages)
+{
+    const auto detail_callback = callbacks.find(QStringLiteral("haptic_detail_value"));
+    for (const DetailGroupSpec& group : grouped_numeric_details(effect_name, setting.details, DetailGroupMap::HAPTIC)) {
+        auto* title = new QLabel(qt_text(group.title));
+        title->setObjectName(QStringLiteral("DetailGroup"));
+        canvas->addWidget(title);
+        for (const DetailRowSpec& row : group.rows) {
+            std::function<void(int)> on_value;
+            if (detail_callback != callbacks.end() && detail_callback->second) {
+                on_value = [callback = detail_callback->second, key = qt_text(row.key)](int value) {
+                    callback(QVariantList{key, value});
+                };
+            }
+            std::function<QString(int)> formatter;
+            if (!row.display_style.empty()) {
+                formatter = [style = row.display_style, minimum = row.minimum, maximum = row.maximum](int value) {
+                    return qt_text(format_detail_value(style, value, minimum, maximum));
+                };
+            }
+            const QString description = detail_tooltip(qt_text(row.key), languages.tooltip);
+            canvas->addWidget(new AdvancedRow(qt_text(row.label), static_cast<double>(row.value), {}, on_value,
+                                              static_cast<int>(row.minimum), static_cast<int>(row.maximum),
+                                              formatter, description, description));
+        }
+    }
+}
+
+void add_shared_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const AppState& state,
+                     const InterfaceLanguages& languages)
+{
+    for (const auto& [name, setting] : state.haptic_advanced) {
+        const QString description = detail_tooltip(row_key(name), languages.tooltip);
+        canvas->addWidget(new AdvancedRow(qt_text(name), static_cast<double>(setting.value), {},
+                                          value_callback(callbacks, advanced_value_key(name)), 0, 10, {},
+                                          description, description));
+    }
+}
+
+}  // namespace
+
+QWidget* build_haptic_panel(const PageCallbacks& callbacks, const AppState& state)
+{
+    const InterfaceLanguages languages = interface_languages(state);
+    PanelFrame frame = make_panel_frame(ui_text(QStringLiteral("Haptic Effects"), languages.main),
+                                        QStringLiteral("haptic_effects"));
+    frame.header->addWidget(strength_line(callbacks, state, languages));
+    frame.canvas->setSpacing(EFFECT_ROW_SPACING);
+    for (const auto& [name, setting] : state.haptic_effects) {
+        frame.canvas->addWidget(
+            effect_row(callbacks, name, setting, name == state.selected_haptic_effect, languages));
+    }
+    frame.canvas->addStretch(1);
+    return frame.panel;
+}
+
+QWidget* build_advanced_panel(const PageCallbacks& callbacks, const AppState& state)
+{
+    const InterfaceLanguages languages = interface_languages(state);
+    PanelFrame frame = make_panel_frame(ui_text(QStringLiteral("Advanced Settings"), languages.main),
+                                        QStringLiteral("haptic_advanced"));
+    const std::string& selected = state.selected_haptic_effect;
+    frame.header->addWidget(strong_line(qt_text(selected)));
+    frame.header->addWidget(
+        effect_description(effect_tooltip(qt_text(selected), languages.tooltip), "HapticDescription"));
+    frame.canvas->setSpacing(ADVANCED_ROW_SPACING);
+    const EffectSetting* setting = state.haptic_effects.get(selected);
+    const bool has_details =
+        setting != nullptr && !grouped_numeric_details(selected, setting->details, DetailGroupMap::HAPTIC).empty();
+    if (has_details) {
+        add_detail_rows(frame.canvas, callbacks, *setting, selected, languages);
+    } else {
+        add_shared_rows(frame.canvas, callbacks, state, languages);
+    }
+    frame.canvas->addStretch(1);
+    return frame.panel;
+}
+
+}  // namespace orv

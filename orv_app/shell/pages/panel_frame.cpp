@@ -1,0 +1,112 @@
+#include "shell/pages/panel_frame.h"
+
+#include "shell/theme.h"
+#include "shell/widgets/compact_scroll_area.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace orv {
+
+namespace {
+
+constexpr int PANEL_SPACING = 6;
+
+}  // namespace
+
+PanelFrame make_panel_frame(const QString& title, const QString& scroll_key)
+{
+    PanelFrame frame;
+    frame.panel = new QFrame();
+    frame.panel->setObjectName(QStringLiteral("Panel"));
+    auto* layout = new QVBoxLayout(frame.panel);
+    layout->setContentsMargins(9, 8, 9, 8);
+    layout->setSpacing(PANEL_SPACING);
+
+    auto* title_label = new QLabel(title);
+    title_label->setObjectName(QStringLiteral("PanelTitle"));
+    frame.header = new QVBoxLayout();
+    frame.header->setContentsMargins(0, 0, 0, 0);
+    frame.header->setSpacing(PANEL_SPACING);
+    frame.header->addWidget(title_label);
+    layout->addLayout(frame.header);
+
+    auto* scroll = new CompactScrollArea();
+    scroll->setObjectName(QStringLiteral("PanelScroll"));
+    scroll->setProperty("scroll_key", scroll_key);
+    scroll->viewport()->setObjectName(QStringLiteral("PanelViewport"));
+    auto* canvas = new QWidget();
+    canvas->setObjectName(QStringLiteral("PanelCanvas"));
+    frame.canvas = new QVBoxLayout(canvas);
+    frame.canvas->setContentsMargins(0, 0, 5, 0);
+    scroll->setWidget(canvas);
+    layout->addWidget(scroll, 1);
+    return frame;
+}
+
+RowFrame::RowFrame(bool active, std::function<void()> on_press) : on_press_(std::move(on_press))
+{
+    setObjectName(QStringLiteral("SubPanel"));
+    if (active) {
+        setProperty("active", QStringLiteral("true"));
+    }
+    if (on_press_) {
+        setCursor(Qt::PointingHandCursor);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(0);
+}
+
+void RowFrame::mousePressEvent(QMouseEvent* event)
+{
+    if (on_press_ && event->button() == Qt::LeftButton) {
+        // The page may be rebuilt by the call; nothing of this frame is
+        // touched afterwards.
+        on_press_();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+std::function<void()> page_action(const PageCallbacks& callbacks, const QString& key)
+{
+    const auto found = callbacks.find(key);
+    if (found == callbacks.end() || !found->second) {
+        return {};
+    }
+    return [callback = found->second] { callback(QVariant()); };
+}
+
+QLabel* strong_line(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: 900;").arg(palette_hex(QStringLiteral("text"))));
+    return label;
+}
+
+QLabel* effect_description(const QString& text, const char* object_name)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QString::fromLatin1(object_name));
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 8px;").arg(palette_hex(QStringLiteral("muted"))));
+    return label;
+}
+
+QString summary_of(const QString& description)
+{
+    const QStringList lines = description.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (!line.trimmed().isEmpty()) {
+            return line.trimmed();
+        }
+    }
+    return {};
+}
+
+}  // namespace orv

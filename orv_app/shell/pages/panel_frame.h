@@ -1,0 +1,54 @@
+#pragma once
+
+#include "shell/page_callbacks.h"
+
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace orv {
+
+// The frame every effect page panel shares: a `Panel` with its title on top
+// and a `CompactScrollArea` (`PanelScroll`) below, whose `scroll_key` lets
+// the window keep its position across re-renders. Rows go into `canvas`;
+// `header` takes lines between the title and the scroll area.
+struct PanelFrame {
+    QFrame* panel = nullptr;
+    QVBoxLayout* header = nullptr;
+    QVBoxLayout* canvas = nullptr;
+};
+
+PanelFrame make_panel_frame(const QString& title, const QString& scroll_key);
+
+// A `SubPanel` frame around one row; `active` marks the selected effect. A
+// left press on the frame itself (or on a part that lets the mouse through)
+// runs `on_press`; without it the frame is not clickable.
+class RowFrame : public QFrame {
+public:
+    RowFrame(bool active, std::function<void()> on_press);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> on_press_;
+};
+
+// The callback under `key` as a plain action; empty when the page has none.
+std::function<void()> page_action(const PageCallbacks& callbacks, const QString& key);
+
+// A bold line in the text colour (11 px, weight 900): a section's or the
+// selected effect's name.
+QLabel* strong_line(const QString& text);
+
+// The selected effect's full description under its name (muted, 8 px).
+QLabel* effect_description(const QString& text, const char* object_name);
+
+// The first line of an effect's description that is not blank.
+QString summary_of(const QString& description);
+
+}  // namespace orv
