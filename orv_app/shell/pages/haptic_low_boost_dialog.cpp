@@ -1,6 +1,7 @@
 #include "shell/pages/haptic_low_boost_dialog.h"
 
 #include "shell/texts/low_boost_texts.h"
+#include "shell/widgets/no_wheel_slider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,7 +69,7 @@ void HapticLowBoostDialog::build(std::int64_t stored_gain)
 
     auto* gain_row = new QHBoxLayout();
     gain_row->setSpacing(ROW_SPACING);
-    slider_ = new QSlider(Qt::Horizontal);
+    slider_ = new NoWheelSlider(Qt::Horizontal);
     slider_->setRange(0, GAIN_MAX);
     slider_->setSingleStep(1);
     slider_->setPageStep(1);

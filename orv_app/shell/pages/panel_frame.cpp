@@ -1,6 +1,5 @@
 #include "shell/pages/panel_frame.h"
 
-#include "shell/theme.h"
 #include "shell/widgets/compact_scroll_area.h"
 
 #include <QLabel>
@@ -84,8 +83,8 @@ std::function<void()> page_action(const PageCallbacks& callbacks, const QString&
 QLabel* strong_line(const QString& text)
 {
     auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("PanelHeading"));
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: 900;").arg(palette_hex(QStringLiteral("text"))));
     return label;
 }
 
@@ -94,7 +93,6 @@ QLabel* effect_description(const QString& text, const char* object_name)
     auto* label = new QLabel(text);
     label->setObjectName(QString::fromLatin1(object_name));
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 8px;").arg(palette_hex(QStringLiteral("muted"))));
     return label;
 }
 

@@ -33,7 +33,7 @@ AdvancedRow::AdvancedRow(const QString& name, double value, const QString& /*hin
 {
     maximum = std::max(minimum, maximum);
     QGridLayout* grid = row_grid(this, 0, 2);
-    QLabel* name_label = row_name_label(name, 8, 800);
+    QLabel* name_label = row_name_label(name);
 
     const auto badge_text = [value_formatter](int position) {
         return value_formatter ? value_formatter(position) : QString::number(position);

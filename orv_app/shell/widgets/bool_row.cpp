@@ -12,7 +12,7 @@ BoolRow::BoolRow(const QString& name, bool value, std::function<void(bool)> on_v
     : QWidget(parent)
 {
     QGridLayout* grid = row_grid(this, 0, 2);
-    QLabel* name_label = row_name_label(name, 8, 800);
+    QLabel* name_label = row_name_label(name);
 
     toggle = new ToggleButton(value);
     toggle->setFixedWidth(TOGGLE_WIDTH);

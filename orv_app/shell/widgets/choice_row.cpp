@@ -12,7 +12,7 @@ ChoiceRow::ChoiceRow(const QString& name, const QString& value, const QStringLis
     : QWidget(parent)
 {
     QGridLayout* grid = row_grid(this, 0, 2);
-    QLabel* name_label = row_name_label(name, 8, 800);
+    QLabel* name_label = row_name_label(name);
 
     const ControlLine controls = control_line(4);
     controls.layout->addSpacing(ROW_GAP);

@@ -6,17 +6,15 @@ QLabel* _inline_description(const QString& text)
 {
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("InlineDescription"));
-    label->setStyleSheet(QStringLiteral("color: #8f9ba7; font-size: 8px;"));
     label->setWordWrap(true);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
-QLabel* row_name_label(const QString& text, int pixel_size, int weight)
+QLabel* row_name_label(const QString& text, const char* object_name)
 {
     auto* label = new QLabel(text);
-    label->setStyleSheet(
-        QStringLiteral("color: #edf4fb; font-size: %1px; font-weight: %2;").arg(pixel_size).arg(weight));
+    label->setObjectName(QString::fromLatin1(object_name));
     label->setWordWrap(true);
     return label;
 }

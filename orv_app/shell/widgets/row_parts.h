@@ -12,9 +12,10 @@ namespace orv {
 // frame behind it (which selects the effect).
 QLabel* _inline_description(const QString& text);
 
-// A row's name: `text` colour, word-wrapped, at the given pixel size and
-// weight.
-QLabel* row_name_label(const QString& text, int pixel_size, int weight);
+// A row's name, word-wrapped; its look comes from the style sheet rule of its
+// object name (`RowName`, or `TriggerRowName` for the larger trigger rows).
+// Named rules rather than per-label style sheets keep a page rebuild fast.
+QLabel* row_name_label(const QString& text, const char* object_name = "RowName");
 
 // A value badge: `ValueBadge` or `DetailValueBadge` (the style rule), centred
 // text, a fixed width.

@@ -16,7 +16,7 @@ SliderRow::SliderRow(const QString& name, int value, bool enabled, std::function
     : QWidget(parent), effect_name(name)
 {
     QGridLayout* grid = row_grid(this, 0, 2);
-    QLabel* name_label = row_name_label(name, 8, 800);
+    QLabel* name_label = row_name_label(name);
 
     const int shown_value = std::clamp(value, 0, 10);
     slider = new NoWheelSlider(Qt::Horizontal);

@@ -16,7 +16,7 @@ TriggerToggleRow::TriggerToggleRow(const QString& name, bool enabled, std::funct
     : QWidget(parent), effect_name(name), on_select(std::move(select_callback))
 {
     QGridLayout* grid = row_grid(this, ROW_GAP, 3);
-    QLabel* name_label = row_name_label(name, 9, 800);
+    QLabel* name_label = row_name_label(name, "TriggerRowName");
     name_label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     toggle = new ToggleButton(enabled);
@@ -27,7 +27,6 @@ TriggerToggleRow::TriggerToggleRow(const QString& name, bool enabled, std::funct
 
     summary = new QLabel(description);
     summary->setObjectName(QStringLiteral("TriggerDescription"));
-    summary->setStyleSheet(QStringLiteral("color: #8f9ba7; font-size: 8px;"));
     summary->setWordWrap(true);
     summary->setAttribute(Qt::WA_TransparentForMouseEvents);
 
