@@ -8,6 +8,7 @@
 #include "shell/theme.h"
 #include "state/app_state.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +21,25 @@ namespace {
 constexpr int SIDEBAR_WIDTH = 138;
 constexpr int SPACE_BEFORE_SOUND_TO_HAPTIC = 18;
 constexpr int SPACE_BELOW_ACTIONS = 24;
+constexpr int SIDEBAR_MARGIN = 10;
+constexpr int ACTIONS_MARGIN = 6;
+
+// The sidebar's width is fixed, so a label wider than its button (a long
+// translation, a wide fallback font) would be cut mid-letter: it is shortened
+// with an ellipsis instead, and its full text leads the tooltip.
+void elide_to_width(QPushButton* button, int width)
+{
+    button->ensurePolished();
+    const int needed = button->sizeHint().width();
+    if (needed <= width) {
+        return;
+    }
+    const QFontMetrics metrics = button->fontMetrics();
+    const QString full = button->text();
+    const int chrome = needed - metrics.horizontalAdvance(full);
+    button->setText(metrics.elidedText(full, Qt::ElideRight, width - chrome));
+    button->setToolTip(button->toolTip().isEmpty() ? full : full + QStringLiteral("\n\n") + button->toolTip());
+}
 
 QPushButton* new_action_button(const char* english, const char* tooltip_key, const InterfaceLanguages& languages,
                                QWidget* parent)
@@ -90,7 +110,7 @@ SidebarBuild build_sidebar(const QString& current_page, std::function<void(const
     sidebar->setObjectName(QStringLiteral("SideBar"));
     sidebar->setFixedWidth(SIDEBAR_WIDTH);
     auto* layout = new QVBoxLayout(sidebar);
-    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setContentsMargins(SIDEBAR_MARGIN, SIDEBAR_MARGIN, SIDEBAR_MARGIN, SIDEBAR_MARGIN);
     layout->setSpacing(6);
 
     std::map<QString, NavButton*> nav_buttons =
@@ -100,7 +120,7 @@ SidebarBuild build_sidebar(const QString& current_page, std::function<void(const
     auto* actions = new QFrame(sidebar);
     actions->setObjectName(QStringLiteral("SubPanel"));
     auto* actions_layout = new QVBoxLayout(actions);
-    actions_layout->setContentsMargins(6, 6, 6, 6);
+    actions_layout->setContentsMargins(ACTIONS_MARGIN, ACTIONS_MARGIN, ACTIONS_MARGIN, ACTIONS_MARGIN);
     actions_layout->setSpacing(5);
 
     QPushButton* select_game = new_action_button("SELECT GAME", "select_game", languages, actions);
@@ -124,8 +144,21 @@ SidebarBuild build_sidebar(const QString& current_page, std::function<void(const
                             static_cast<QWidget*>(copy_preset)}) {
         actions_layout->addWidget(widget);
     }
+
     layout->addWidget(actions);
     layout->addSpacing(SPACE_BELOW_ACTIONS);
+
+    // The widths come from laying the sidebar out once, so that the style
+    // sheet's borders and paddings count as they will on screen.
+    sidebar->ensurePolished();
+    layout->activate();
+    actions_layout->activate();
+    for (auto& [page_id, button] : nav_buttons) {
+        elide_to_width(button, button->width());
+    }
+    for (QPushButton* button : {select_game, load_backup, select_preset, copy_preset}) {
+        elide_to_width(button, button->width());
+    }
 
     const SidebarRefs refs{game, preset, save};
     apply_sidebar_state(refs, state);

@@ -36,10 +36,14 @@ QRgb accent_for(const std::array<GameAccent, N>& table, std::string_view game)
 
 // The sheet names palette roles as @role; stylesheet() fills in the current
 // colours, so one text serves every game accent.
+// Where "Segoe UI", "Consolas" or "Malgun Gothic" are missing (Linux), the
+// named fallbacks are of like width: Liberation Sans and Liberation Mono keep
+// the labels inside the fixed sizes that wider default fonts overflow, and
+// WenQuanYi Micro Hei draws the Korean and Chinese tooltips.
 constexpr const char* STYLE_SHEET_TEMPLATE = R"QSS(
 QWidget {
     color: @text;
-    font-family: "Segoe UI", "Malgun Gothic", sans-serif;
+    font-family: "Segoe UI", "Liberation Sans", "Malgun Gothic", "WenQuanYi Micro Hei", sans-serif;
     font-size: 9px;
 }
 QLabel { background: transparent; }
@@ -57,7 +61,7 @@ QFrame#FooterBar { background: @bg; border: none; border-top: 1px solid @line; }
 
 QLabel#StatusBox, QPushButton#StatusBox {
     background: @surface_2; border: 1px solid @line; border-radius: 3px; color: @accent_2;
-    font-family: "Consolas", monospace; font-weight: 900; padding: 3px 6px;
+    font-family: "Consolas", "Liberation Mono", monospace; font-weight: 900; padding: 3px 6px;
     selection-background-color: @accent; selection-color: white;
 }
 QPushButton#StatusBox:hover { background: #213041; border: 1px solid #3b4d61; }
@@ -66,8 +70,8 @@ QLabel#GameBox, QLabel#PresetBox {
 }
 QLabel#GameBox { font-size: 9px; }
 QLabel#PresetBox { font-size: 10px; }
-QLabel#FooterPrimary { color: @accent_2; font-family: "Consolas", monospace; font-size: 9px; font-weight: 800; }
-QLabel#FooterLine { color: #b9d8f2; font-family: "Consolas", monospace; font-size: 9px; }
+QLabel#FooterPrimary { color: @accent_2; font-family: "Consolas", "Liberation Mono", monospace; font-size: 9px; font-weight: 800; }
+QLabel#FooterLine { color: #b9d8f2; font-family: "Consolas", "Liberation Mono", monospace; font-size: 9px; }
 QLabel#Led {
     background: @accent_2; border-radius: 4px;
     min-width: 8px; max-width: 8px; min-height: 8px; max-height: 8px;
@@ -98,7 +102,7 @@ QWidget#OptionsViewport, QWidget#OptionsCanvas, QWidget#PanelViewport, QWidget#P
 QDialog#UdpPortDialog, QDialog#HapticEqDialog, QDialog#SettingsRecoveryDialog { background: @surface; }
 #RecoveryList {
     background: #0a1118; border: 1px solid @line; border-radius: 4px; color: @accent_2;
-    font-family: "Consolas", monospace; font-size: 9px; font-weight: 800; padding: 8px;
+    font-family: "Consolas", "Liberation Mono", monospace; font-size: 9px; font-weight: 800; padding: 8px;
     selection-background-color: @accent; selection-color: white;
 }
 
@@ -112,7 +116,7 @@ QLabel#OptionText { color: #b9d8f2; font-size: 8px; font-weight: 500; }
 QLabel#OptionLabel { color: #b9d8f2; font-size: 8px; font-weight: 900; }
 QLabel#OptionField, QPushButton#OptionField, QLineEdit#OptionField {
     background: #0a1118; border: 1px solid @line; border-radius: 3px; color: @accent_2;
-    font-family: "Consolas", monospace; font-size: 10px; font-weight: 900; padding: 5px 8px;
+    font-family: "Consolas", "Liberation Mono", monospace; font-size: 10px; font-weight: 900; padding: 5px 8px;
 }
 QPushButton#OptionField { text-align: left; }
 QPushButton#OptionField:hover { border: 1px solid @accent_2; }
@@ -120,12 +124,12 @@ QLineEdit#OptionField { selection-background-color: @accent; selection-color: wh
 QLabel#OptionField[active="true"], QPushButton#OptionField[active="true"] {
     background: @accent; border: 1px solid @accent_outline; color: white;
 }
-QLabel#OptionStatus { color: @muted; font-family: "Consolas", monospace; font-size: 10px; font-weight: 900; }
+QLabel#OptionStatus { color: @muted; font-family: "Consolas", "Liberation Mono", monospace; font-size: 10px; font-weight: 900; }
 
 QFrame#DeviceList { background: @surface_2; border: 1px solid @line; border-radius: 4px; }
 QPushButton#DeviceCandidate, QPushButton#DeviceCandidateRegistered, QPushButton#DeviceCandidateSelected {
     border-radius: 0px; border: 1px solid @line;
-    font-family: "Consolas", "Malgun Gothic", monospace; font-size: 9px; font-weight: 800;
+    font-family: "Consolas", "Liberation Mono", "Malgun Gothic", "WenQuanYi Micro Hei", monospace; font-size: 9px; font-weight: 800;
     padding: 3px 5px; text-align: left;
 }
 QPushButton#DeviceCandidate { background: #0a1118; border: 1px solid @line; color: @text; }
@@ -138,7 +142,7 @@ QLabel#DeviceSectionLabel { font-size: 8px; color: @muted; font-weight: 900; pad
 QLabel#DeviceEmpty { font-size: 8px; color: @faint; font-weight: 800; padding: 7px 6px; }
 QLabel#DeviceSavedBox {
     background: #0a1118; border: 1px solid @line; border-radius: 3px; color: @accent_2;
-    font-family: "Consolas", "Malgun Gothic", monospace; font-size: 9px; font-weight: 900; padding: 6px;
+    font-family: "Consolas", "Liberation Mono", "Malgun Gothic", "WenQuanYi Micro Hei", monospace; font-size: 9px; font-weight: 900; padding: 6px;
 }
 QLabel#DeveloperNotice { color: @accent_2; font-size: 8px; font-weight: 900; padding-top: 2px; }
 QLabel#TriggerGroup { color: @muted; font-size: 9px; font-weight: 900; padding-top: 4px; }

@@ -251,6 +251,24 @@ TEST_F(SidebarTest, GameAndPresetBoxesFollowTheState)
 }
 
 // Labels follow the main interface language, tooltips their own language.
+TEST_F(SidebarTest, NoButtonLabelIsWiderThanItsButton)
+{
+    for (const char* language : {"EN", "ES"}) {
+        SCOPED_TRACE(language);
+        AppState state;
+        state.options.main_ui_language = language;
+        SidebarBuild build = build_sidebar(QStringLiteral("haptic"), {}, state);
+        const std::unique_ptr<QWidget> owner(build.sidebar);
+        build.sidebar->ensurePolished();
+        build.sidebar->adjustSize();
+        for (QPushButton* button : build.sidebar->findChildren<QPushButton*>()) {
+            SCOPED_TRACE(button->text().toStdString());
+            button->ensurePolished();
+            EXPECT_LE(button->sizeHint().width(), button->width());
+        }
+    }
+}
+
 TEST_F(SidebarTest, TextsAndTooltipsUseTheirOwnLanguages)
 {
     AppState state;
@@ -259,9 +277,21 @@ TEST_F(SidebarTest, TextsAndTooltipsUseTheirOwnLanguages)
     SidebarBuild build = build_sidebar(QStringLiteral("haptic"), {}, state);
     const std::unique_ptr<QWidget> owner(build.sidebar);
 
+    NavButton* hud = build.nav_buttons.at(QStringLiteral("hud"));
+    EXPECT_EQ(hud->text(), QStringLiteral("PANEL HUD"));
+    EXPECT_EQ(hud->toolTip(), nav_tooltip(QStringLiteral("hud"), QStringLiteral("KR")));
+    // The longest label may be too wide for the fixed sidebar in some fonts:
+    // then it is shortened with an ellipsis and leads its tooltip in full.
     NavButton* dualsense = build.nav_buttons.at(QStringLiteral("select_dualsense"));
-    EXPECT_EQ(dualsense->text(), QStringLiteral("SELECCIONAR DUALSENSE"));
-    EXPECT_EQ(dualsense->toolTip(), nav_tooltip(QStringLiteral("select_dualsense"), QStringLiteral("KR")));
+    const QString full = QStringLiteral("SELECCIONAR DUALSENSE");
+    const QString tooltip = nav_tooltip(QStringLiteral("select_dualsense"), QStringLiteral("KR"));
+    if (dualsense->text() == full) {
+        EXPECT_EQ(dualsense->toolTip(), tooltip);
+    } else {
+        EXPECT_TRUE(dualsense->text().endsWith(QChar(0x2026)));
+        EXPECT_TRUE(full.startsWith(dualsense->text().chopped(1)));
+        EXPECT_EQ(dualsense->toolTip(), full + QStringLiteral("\n\n") + tooltip);
+    }
     EXPECT_EQ(build.refs.save_button->toolTip(), action_tooltip(QStringLiteral("save"), QStringLiteral("KR")));
     EXPECT_FALSE(build.refs.save_button->toolTip().isEmpty());
 }
