@@ -1,0 +1,103 @@
+// The window's header comes before any other Qt header (see main_window.h).
+#include "korvane-gallery/gallery_window.h"
+
+#include "korvane-gallery/gallery_run.h"
+#include "korvane-gallery/gallery_camera.h"
+#include "korvane-gallery/gallery_sandbox.h"
+#include "korvane-gallery/gallery_shots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QWidget>
+
+namespace orv::gallery {
+
+namespace {
+
+// Writes one picture and reports it; false when it failed.
+bool report_shot(const GalleryCamera& camera, QWidget& widget, const QString& file_name, std::ostream& out,
+                 std::ostream& err)
+{
+    const QString error = camera.take(widget, file_name);
+    if (!error.isEmpty()) {
+        err << "korvane-gallery: " << file_name.toStdString() << ": " << error.toStdString() << '\n';
+        return false;
+    }
+    out << camera.path(file_name).toStdString() << '\n';
+    return true;
+}
+
+bool write_pages(MainWindow& window, const GalleryCamera& camera, std::ostream& out, std::ostream& err)
+{
+    bool all_written = true;
+    for (const QString& page_id : gallery_page_ids()) {
+        // The first page was drawn before the telemetry came in: drawn again
+        // so that it shows the same live values as the others.
+        if (window.current_page == page_id) {
+            window._render_content();
+        } else {
+            window._set_page(page_id);
+        }
+        all_written = report_shot(camera, window, QStringLiteral("page-%1.png").arg(page_id), out, err) && all_written;
+    }
+    return all_written;
+}
+
+bool write_dialog(MainWindow& window, const DialogShot& shot, const GalleryCamera& camera, std::ostream& out,
+                  std::ostream& err)
+{
+    const QString file_name = QStringLiteral("dialog-%1.png").arg(shot.name);
+    if (!shot.open) {
+        err << "korvane-gallery: skipped " << file_name.toStdString() << " (not built yet)\n";
+        return true;
+    }
+    QPointer<QWidget> dialog = shot.open(window);
+    if (dialog.isNull()) {
+        err << "korvane-gallery: " << file_name.toStdString() << ": the dialog did not open\n";
+        return false;
+    }
+    const bool written = report_shot(camera, *dialog, file_name, out, err);
+    dialog->close();
+    if (!dialog.isNull() && !dialog->testAttribute(Qt::WA_DeleteOnClose)) {
+        dialog->deleteLater();
+    }
+    QApplication::processEvents();
+    return written;
+}
+
+bool write_dialogs(MainWindow& window, const GalleryCamera& camera, std::ostream& out, std::ostream& err)
+{
+    bool all_written = true;
+    for (const DialogShot& shot : gallery_dialog_shots()) {
+        all_written = write_dialog(window, shot, camera, out, err) && all_written;
+    }
+    return all_written;
+}
+
+}  // namespace
+
+int run_gallery(const GalleryOptions& options, const QString& package_source, std::ostream& out, std::ostream& err)
+{
+    const QDir out_dir(QString::fromStdString(options.out_dir));
+    if (!QDir().mkpath(out_dir.path())) {
+        err << "korvane-gallery: cannot create " << options.out_dir << '\n';
+        return GALLERY_RENDER_FAILED;
+    }
+    GallerySandbox sandbox;
+    if (const std::string error = sandbox.create(package_source, options); !error.empty()) {
+        err << "korvane-gallery: " << error << '\n';
+        return GALLERY_RENDER_FAILED;
+    }
+    GalleryWindow gallery_window;
+    gallery_window.create(sandbox, options);
+    gallery_window.feed_scenario(options);
+
+    const GalleryCamera camera(out_dir);
+    const bool pages_written = write_pages(gallery_window.window(), camera, out, err);
+    const bool dialogs_written = write_dialogs(gallery_window.window(), camera, out, err);
+    gallery_window.window().close();
+    return pages_written && dialogs_written ? GALLERY_OK : GALLERY_RENDER_FAILED;
+}
+
+}  // namespace orv::gallery

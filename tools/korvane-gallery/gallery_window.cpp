@@ -1,0 +1,111 @@
+#include "korvane-gallery/gallery_window.h"
+
+#include "common/receiver_event.h"
+#include "korvane-sim/scenarios.h"
+#include "korvane-sim/sim_output.h"
+#include "runtime/developer_guard.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QTimer>
+#include <QUdpSocket>
+
+namespace orv::gallery {
+
+namespace {
+
+// The clocks' origin: the monotonic clock as after a while of uptime, the
+// wall clock at the simulator's capture start.
+constexpr double CLOCK_START_SECONDS = 1000.0;
+constexpr std::uint32_t SCENARIO_SEED = 1;
+constexpr double SCENARIO_RATE_HZ = 60.0;
+// Long enough for the window's last start-up timer (the output server
+// request) to have fired, so that it never lands between two pictures.
+constexpr int STARTUP_SETTLE_MS = MainWindow::OUTPUT_SERVICE_STARTUP_DELAY_MS + 100;
+
+// Answers every settings question with "no": a question would otherwise open
+// a modal message box.
+class DecliningDialogs final : public SettingsDialogs {
+public:
+    bool ask_open_settings_folder_for_newer_file(const QString&) override { return false; }
+    void inform_no_user_presets_to_recover(const QString&) override {}
+    bool confirm_user_preset_recovery(const QString&, const QStringList&) override { return false; }
+    std::optional<int> choose_backup(const QStringList&) override { return std::nullopt; }
+    bool confirm_load_backup(const QString&) override { return false; }
+    bool open_folder(const QString&) override { return false; }
+};
+
+// A port the system hands out, so that the input receiver never collides
+// with a Korvane that runs beside the gallery.
+int system_chosen_udp_port()
+{
+    QUdpSocket socket;
+    socket.bind(QHostAddress::LocalHost, 0);
+    return socket.localPort();
+}
+
+}  // namespace
+
+GalleryWindow::GalleryWindow()
+    : clock_(CLOCK_START_SECONDS),
+      wall_clock_(static_cast<std::int64_t>(sim::SIM_CAPTURE_START_SECONDS * 1000.0)),
+      settings_dialogs_(std::make_unique<DecliningDialogs>())
+{
+}
+
+GalleryWindow::~GalleryWindow() = default;
+
+MainWindowOptions GalleryWindow::window_options(const GallerySandbox& sandbox)
+{
+    MainWindowOptions options;
+    options.package_dir = sandbox.package_dir();
+    options.settings_path = sandbox.settings_path();
+    options.dualsense_input_port = system_chosen_udp_port();
+    options.bridge.output.app_root = sandbox.package_dir();
+    // Neither the environment nor the machine's devices change the pictures.
+    options.bridge.guard = GuardEnvironment{[](std::string_view) -> std::optional<std::string> { return std::nullopt; },
+                                            [] { return false; }};
+    options.bridge.scan_sources = DeviceScanSources{
+        [] { return AudioDeviceQuery{AudioDeviceQueryStatus::OK, {{"DualSense Wireless Controller", 4}}, ""}; },
+        [] { return SystemAudioListing{false, {}, "no listing"}; }};
+    options.sleeper = &sleeper_;
+    options.settings_dialogs = settings_dialogs_.get();
+    return options;
+}
+
+void GalleryWindow::create(const GallerySandbox& sandbox, const GalleryOptions& options)
+{
+    window_ = std::make_unique<MainWindow>(clock_, wall_clock_, window_options(sandbox), options.scale_percent);
+    quiet_receivers();
+    window_->show();
+    QEventLoop settle;
+    QTimer::singleShot(STARTUP_SETTLE_MS, &settle, &QEventLoop::quit);
+    settle.exec();
+}
+
+// Stops both receivers and their poll timers before the event loop first
+// runs, so their notices (which name ports) never reach the footer.
+void GalleryWindow::quiet_receivers()
+{
+    window_->telemetry_poll_timer.stop();
+    window_->dualsense_input_poll_timer.stop();
+    window_->telemetry_receiver->stop();
+    window_->dualsense_input_receiver->stop();
+}
+
+std::size_t GalleryWindow::feed_scenario(const GalleryOptions& options)
+{
+    const std::vector<sim::SimPacket> packets =
+        sim::build_scenario_packets(options.scenario, SCENARIO_SEED, SCENARIO_RATE_HZ);
+    for (const sim::SimPacket& packet : packets) {
+        clock_.set_seconds(CLOCK_START_SECONDS + packet.time_s);
+        wall_clock_.set_ms(static_cast<std::int64_t>((sim::SIM_CAPTURE_START_SECONDS + packet.time_s) * 1000.0));
+        const ReceiverEvent event =
+            ReceiverEvent::make_packet(sim::encode_sim_packet(packet, options.game), std::nullopt, clock_.now_seconds());
+        window_->_apply_bridge_result(window_->engine->handle_receiver_event(event));
+    }
+    window_->refresh_shell_state();
+    return packets.size();
+}
+
+}  // namespace orv::gallery

@@ -1,0 +1,48 @@
+#pragma once
+
+// The window's header comes before any other Qt header (see main_window.h).
+#include "shell/main_window.h"
+
+#include "common/clock.h"
+#include "common/sleeper.h"
+#include "korvane-gallery/gallery_options.h"
+#include "korvane-gallery/gallery_sandbox.h"
+
+#include <memory>
+#include <string>
+
+namespace orv::gallery {
+
+// The real main window over a sandbox, with clocks that only move with the
+// scenario's frames, so that one set of options always shows the same
+// values. Its receivers are stopped at once: the frames come in through the
+// engine bridge, not the network, and no socket notice reaches the footer.
+class GalleryWindow {
+public:
+    GalleryWindow();
+    ~GalleryWindow();
+    GalleryWindow(const GalleryWindow&) = delete;
+    GalleryWindow& operator=(const GalleryWindow&) = delete;
+
+    // Builds and shows the window and lets its start-up timers run out.
+    void create(const GallerySandbox& sandbox, const GalleryOptions& options);
+
+    // Hands every frame of the scenario to the engine bridge, as the
+    // telemetry tick does, with the clocks at each frame's time; returns how
+    // many frames were fed.
+    std::size_t feed_scenario(const GalleryOptions& options);
+
+    MainWindow& window() { return *window_; }
+
+private:
+    MainWindowOptions window_options(const GallerySandbox& sandbox);
+    void quiet_receivers();
+
+    ManualMonotonicClock clock_;
+    ManualWallClock wall_clock_;
+    NoSleeper sleeper_;
+    std::unique_ptr<SettingsDialogs> settings_dialogs_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace orv::gallery
