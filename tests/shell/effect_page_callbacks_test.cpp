@@ -22,14 +22,7 @@ namespace orv {
 namespace {
 
 using test::MainWindowHarness;
-
-void process_events_for(int milliseconds)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
+using test::process_events_for;
 
 TEST(RowKeys, NamesBecomeLowerCaseKeysWithoutDashesOrSlashes)
 {

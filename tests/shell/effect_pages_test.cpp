@@ -23,14 +23,7 @@ namespace orv {
 namespace {
 
 using test::MainWindowHarness;
-
-void process_events_for(int milliseconds)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
+using test::process_events_for;
 
 // The shown page's widgets of type T, skipping those of replaced pages that
 // still wait for their deletion.

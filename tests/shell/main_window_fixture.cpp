@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QHostAddress>
 #include <QUdpSocket>
@@ -43,6 +45,14 @@ GuardEnvironment quiet_guard()
 }
 
 }  // namespace
+
+void process_events_for(int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
 
 int free_udp_port()
 {

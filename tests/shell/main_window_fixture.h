@@ -16,6 +16,9 @@ namespace orv::test {
 // A UDP port nobody holds right now, found by letting the system choose one.
 int free_udp_port();
 
+// Runs the event loop for a while, so single-shot timers can fire.
+void process_events_for(int milliseconds);
+
 // Answers every settings question with "no"; the window tests never show one.
 class DecliningSettingsDialogs final : public SettingsDialogs {
 public:

@@ -26,6 +26,7 @@ namespace orv {
 namespace {
 
 using test::MainWindowHarness;
+using test::process_events_for;
 
 const std::string TIMEOUT_MESSAGE =
     "Waiting for Forza UDP packets. Check Forza Data Out IP/port and Windows Firewall.";
@@ -40,15 +41,6 @@ QByteArray horizon_datagram()
     frame.max_rpm = 8000.0F;
     frame.gear = 3;
     return write_telemetry_packet(frame, TelemetryPacketLayout::HORIZON_DASH);
-}
-
-// Runs the event loop for a while, so single-shot timers can fire.
-void process_events_for(int milliseconds)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
 }
 
 // Ticks the telemetry poll until the footer shows `message` or two seconds pass.

@@ -26,15 +26,6 @@ constexpr int EQ_BUTTON_GAP = 22;
 constexpr int EFFECT_ROW_SPACING = 2;
 constexpr int ADVANCED_ROW_SPACING = 3;
 
-std::function<void(int)> value_callback(const PageCallbacks& callbacks, const QString& key)
-{
-    const auto found = callbacks.find(key);
-    if (found == callbacks.end() || !found->second) {
-        return {};
-    }
-    return [callback = found->second](int value) { callback(value); };
-}
-
 QWidget* strength_line(const PageCallbacks& callbacks, const AppState& state, const InterfaceLanguages& languages)
 {
     auto* line = new QWidget();
@@ -63,7 +54,7 @@ QWidget* effect_row(const PageCallbacks& callbacks, const std::string& name, con
     frame->layout()->addWidget(new SliderRow(
         qt_text(name), static_cast<int>(setting.value), setting.enabled,
         page_action(callbacks, row_callback_key(name, "toggle")),
-        value_callback(callbacks, row_callback_key(name, "value")), tooltip,
+        page_value_action(callbacks, row_callback_key(name, "value")), tooltip,
         page_action(callbacks, row_callback_key(name, "value_finished")), summary_of(tooltip)));
     return frame;
 }
@@ -94,17 +85,6 @@ void add_detail_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const 
                                               static_cast<int>(row.minimum), static_cast<int>(row.maximum),
                                               formatter, description, description));
         }
-    }
-}
-
-void add_shared_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const AppState& state,
-                     const InterfaceLanguages& languages)
-{
-    for (const auto& [name, setting] : state.haptic_advanced) {
-        const QString description = detail_tooltip(row_key(name), languages.tooltip);
-        canvas->addWidget(new AdvancedRow(qt_text(name), static_cast<double>(setting.value), {},
-                                          value_callback(callbacks, advanced_value_key(name)), 0, 10, {},
-                                          description, description));
     }
 }
 
@@ -141,7 +121,7 @@ QWidget* build_advanced_panel(const PageCallbacks& callbacks, const AppState& st
     if (has_details) {
         add_detail_rows(frame.canvas, callbacks, *setting, selected, languages);
     } else {
-        add_shared_rows(frame.canvas, callbacks, state, languages);
+        add_shared_setting_rows(frame.canvas, callbacks, state.haptic_advanced, languages.tooltip);
     }
     frame.canvas->addStretch(1);
     return frame.panel;

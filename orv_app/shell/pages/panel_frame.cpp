@@ -1,5 +1,9 @@
 #include "shell/pages/panel_frame.h"
 
+#include "common/qt_text.h"
+#include "shell/pages/row_keys.h"
+#include "shell/texts/tooltips.h"
+#include "shell/widgets/advanced_row.h"
 #include "shell/widgets/compact_scroll_area.h"
 
 #include <QLabel>
@@ -78,6 +82,26 @@ std::function<void()> page_action(const PageCallbacks& callbacks, const QString&
         return {};
     }
     return [callback = found->second] { callback(QVariant()); };
+}
+
+std::function<void(int)> page_value_action(const PageCallbacks& callbacks, const QString& key)
+{
+    const auto found = callbacks.find(key);
+    if (found == callbacks.end() || !found->second) {
+        return {};
+    }
+    return [callback = found->second](int value) { callback(value); };
+}
+
+void add_shared_setting_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const NumericSettingsMap& settings,
+                             const QString& tooltip_language)
+{
+    for (const auto& [name, setting] : settings) {
+        const QString description = detail_tooltip(row_key(name), tooltip_language);
+        canvas->addWidget(new AdvancedRow(qt_text(name), static_cast<double>(setting.value), {},
+                                          page_value_action(callbacks, advanced_value_key(name)), 0, 10, {},
+                                          description, description));
+    }
 }
 
 QLabel* strong_line(const QString& text)

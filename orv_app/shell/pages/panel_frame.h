@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings_model/effect_setting.h"
 #include "shell/page_callbacks.h"
 
 #include <QFrame>
@@ -38,8 +39,15 @@ private:
     std::function<void()> on_press_;
 };
 
-// The callback under `key` as a plain action; empty when the page has none.
+// The callback under `key` as a plain action, or as a slider's value
+// receiver; empty when the page has none.
 std::function<void()> page_action(const PageCallbacks& callbacks, const QString& key);
+std::function<void(int)> page_value_action(const PageCallbacks& callbacks, const QString& key);
+
+// One 0..10 row per shared advanced setting, calling `advanced_{row key}_value`,
+// each described by the detail tooltip of its row key.
+void add_shared_setting_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const NumericSettingsMap& settings,
+                             const QString& tooltip_language);
 
 // A bold line in the text colour (11 px, weight 900): a section's or the
 // selected effect's name.

@@ -170,21 +170,6 @@ void add_detail_groups(QVBoxLayout* canvas, const PageCallbacks& callbacks,
     }
 }
 
-void add_shared_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const AppState& state,
-                     const QString& tooltip_language)
-{
-    for (const auto& [name, setting] : state.trigger_advanced) {
-        const QString description = detail_tooltip(row_key(name), tooltip_language);
-        std::function<void(int)> on_value;
-        const auto found = callbacks.find(advanced_value_key(name));
-        if (found != callbacks.end() && found->second) {
-            on_value = [callback = found->second](int value) { callback(value); };
-        }
-        canvas->addWidget(new AdvancedRow(qt_text(name), static_cast<double>(setting.value), {}, on_value, 0, 10,
-                                          {}, description, description));
-    }
-}
-
 }  // namespace
 
 QWidget* build_trigger_panel(const PageCallbacks& callbacks, const AppState& state)
@@ -224,7 +209,7 @@ QWidget* build_trigger_advanced_panel(const PageCallbacks& callbacks, const AppS
     if (!numeric.empty() || !options.empty()) {
         add_detail_groups(frame.canvas, callbacks, numeric, options, languages.tooltip);
     } else {
-        add_shared_rows(frame.canvas, callbacks, state, languages.tooltip);
+        add_shared_setting_rows(frame.canvas, callbacks, state.trigger_advanced, languages.tooltip);
     }
     frame.canvas->addStretch(1);
     return frame.panel;
