@@ -20,6 +20,9 @@ int main(int argc, char** argv)
         std::cerr << "korvane-gallery: " << parsed.error << '\n' << orv::gallery::gallery_usage();
         return orv::gallery::GALLERY_BAD_OPTIONS;
     }
+    // Always offscreen: the pictures must not depend on a display being there,
+    // nor on its fonts' hinting or its screen's pixel ratio.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     // As at the application's start: the scale before the application object.
     orv::apply_startup_main_ui_scale(parsed.options.scale_percent);
     QApplication application(argc, argv);
