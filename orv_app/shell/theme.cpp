@@ -174,6 +174,7 @@ QPushButton:hover { background: #213041; border: 1px solid #3b4d61; }
 QPushButton#NavButton {
     text-align: left; background: transparent; border: 1px solid transparent; border-radius: 5px;
     color: @muted; padding: 6px 4px; font-size: 9px;
+    font-family: "Segoe UI", "Liberation Sans Narrow", "Liberation Sans", "Malgun Gothic", "WenQuanYi Micro Hei", sans-serif;
 }
 QPushButton#NavButton:hover { background: @surface_2; color: @text; }
 QPushButton#NavButton[active="true"] { background: @surface_3; color: @text; }
