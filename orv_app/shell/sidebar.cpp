@@ -6,9 +6,9 @@
 #include "shell/texts/tooltips.h"
 #include "shell/texts/ui_texts.h"
 #include "shell/theme.h"
+#include "shell/widgets/elided_button_text.h"
 #include "state/app_state.h"
 
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -24,22 +24,8 @@ constexpr int SPACE_BELOW_ACTIONS = 24;
 constexpr int SIDEBAR_MARGIN = 10;
 constexpr int ACTIONS_MARGIN = 6;
 
-// The sidebar's width is fixed, so a label wider than its button (a long
-// translation, a wide fallback font) would be cut mid-letter: it is shortened
-// with an ellipsis instead, and its full text leads the tooltip.
-void elide_to_width(QPushButton* button, int width)
-{
-    button->ensurePolished();
-    const int needed = button->sizeHint().width();
-    if (needed <= width) {
-        return;
-    }
-    const QFontMetrics metrics = button->fontMetrics();
-    const QString full = button->text();
-    const int chrome = needed - metrics.horizontalAdvance(full);
-    button->setText(metrics.elidedText(full, Qt::ElideRight, width - chrome));
-    button->setToolTip(button->toolTip().isEmpty() ? full : full + QStringLiteral("\n\n") + button->toolTip());
-}
+// The sidebar's width is fixed: labels too wide for it are elided
+// (elide_button_text) rather than cut.
 
 QPushButton* new_action_button(const char* english, const char* tooltip_key, const InterfaceLanguages& languages,
                                QWidget* parent)
@@ -154,10 +140,10 @@ SidebarBuild build_sidebar(const QString& current_page, std::function<void(const
     layout->activate();
     actions_layout->activate();
     for (auto& [page_id, button] : nav_buttons) {
-        elide_to_width(button, button->width());
+        elide_button_text(button, button->width());
     }
     for (QPushButton* button : {select_game, load_backup, select_preset, copy_preset}) {
-        elide_to_width(button, button->width());
+        elide_button_text(button, button->width());
     }
 
     const SidebarRefs refs{game, preset, save};

@@ -1,12 +1,42 @@
 // The window's header comes before any other Qt header (see main_window.h).
 #include "shell/main_window.h"
 
+#include "common/qt_text.h"
 #include "korvane-gallery/gallery_shots.h"
 #include "shell/page_ids.h"
 #include "shell/pages/haptic_low_boost_dialog.h"
 #include "shell/udp_port_dialog.h"
+#include "shell/widgets/telemetry_item_picker.h"
+#include "state/telemetry_items.h"
+
+#include <QStringList>
 
 namespace orv::gallery {
+
+namespace {
+
+// Where the picker opens: over the telemetry page's first card, below the
+// title bar and the status strip.
+constexpr int PICKER_OFFSET_X = 150;
+constexpr int PICKER_OFFSET_Y = 90;
+
+// The item picker of the first telemetry card: the selected game's items with
+// the card's own item marked, opened where a click on the card's name would
+// open it.
+QWidget* open_telemetry_picker(MainWindow& window)
+{
+    QStringList items;
+    for (const std::string_view item : telemetry_items_for_game(window.state.game_mode)) {
+        items.append(qt_text(item));
+    }
+    const QString current = qt_text(window.state.telemetry.cards.front().name);
+    auto* picker = new TelemetryItemPicker(items, current, [](const QString&) {});
+    const QRect frame = window.geometry();
+    picker->open_at(frame.topLeft() + QPoint(PICKER_OFFSET_X, PICKER_OFFSET_Y), frame);
+    return picker;
+}
+
+}  // namespace
 
 std::vector<QString> gallery_page_ids()
 {
@@ -25,7 +55,7 @@ std::vector<DialogShot> gallery_dialog_shots()
         {QStringLiteral("udp-port"), [](MainWindow& window) -> QWidget* { return window._show_udp_port_dialog(); }},
         {QStringLiteral("low-boost"),
          [](MainWindow& window) -> QWidget* { return window._show_haptic_low_boost_dialog(); }},
-        {QStringLiteral("telemetry-picker"), {}},
+        {QStringLiteral("telemetry-picker"), open_telemetry_picker},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "shell/widgets/telemetry_item_picker.h"
 
+#include "shell/widgets/elided_button_text.h"
+
 #include <QGridLayout>
 #include <QVariant>
 
@@ -31,6 +33,9 @@ TelemetryItemPicker::TelemetryItemPicker(const QStringList& items, const QString
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, item] { choose(item); });
         grid->addWidget(button, index % rows, index / rows);
+        // The longest names (the suspension travel pairs) outgrow the fixed
+        // width; elided once inside the pop-up, where its style applies.
+        elide_button_text(button, ITEM_WIDTH);
         item_buttons.push_back(button);
     }
 }

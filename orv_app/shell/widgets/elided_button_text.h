@@ -1,0 +1,13 @@
+#pragma once
+
+class QPushButton;
+
+namespace orv {
+
+// For a button of fixed width: a label wider than `width` (a long
+// translation, a wide fallback font) would be cut mid-letter, so it is
+// shortened with an ellipsis instead, and its full text leads the tooltip.
+// Call once the button is polished and laid out.
+void elide_button_text(QPushButton* button, int width);
+
+}  // namespace orv
