@@ -24,7 +24,6 @@ namespace {
 
 constexpr int EQ_BUTTON_GAP = 22;
 constexpr int EFFECT_ROW_SPACING = 2;
-constexpr int ADVANCED_ROW_SPACING = 3;
 
 QWidget* strength_line(const PageCallbacks& callbacks, const AppState& state, const InterfaceLanguages& languages)
 {
@@ -108,13 +107,10 @@ QWidget* build_haptic_panel(const PageCallbacks& callbacks, const AppState& stat
 QWidget* build_advanced_panel(const PageCallbacks& callbacks, const AppState& state)
 {
     const InterfaceLanguages languages = interface_languages(state);
-    PanelFrame frame = make_panel_frame(ui_text(QStringLiteral("Advanced Settings"), languages.main),
-                                        QStringLiteral("haptic_advanced"));
     const std::string& selected = state.selected_haptic_effect;
-    frame.header->addWidget(strong_line(qt_text(selected)));
-    frame.header->addWidget(
-        effect_description(effect_tooltip(qt_text(selected), languages.tooltip), "HapticDescription"));
-    frame.canvas->setSpacing(ADVANCED_ROW_SPACING);
+    PanelFrame frame = make_advanced_panel_frame(
+        ui_text(QStringLiteral("Advanced Settings"), languages.main), QStringLiteral("haptic_advanced"),
+        qt_text(selected), effect_tooltip(qt_text(selected), languages.tooltip), "HapticDescription");
     const EffectSetting* setting = state.haptic_effects.get(selected);
     const bool has_details =
         setting != nullptr && !grouped_numeric_details(selected, setting->details, DetailGroupMap::HAPTIC).empty();

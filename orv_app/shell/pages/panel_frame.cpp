@@ -17,6 +17,7 @@ namespace orv {
 namespace {
 
 constexpr int PANEL_SPACING = 6;
+constexpr int ADVANCED_ROW_SPACING = 3;
 
 }  // namespace
 
@@ -47,6 +48,16 @@ PanelFrame make_panel_frame(const QString& title, const QString& scroll_key)
     frame.canvas->setContentsMargins(0, 0, 5, 0);
     scroll->setWidget(canvas);
     layout->addWidget(scroll, 1);
+    return frame;
+}
+
+PanelFrame make_advanced_panel_frame(const QString& title, const QString& scroll_key, const QString& effect_name,
+                                     const QString& description, const char* description_object_name)
+{
+    PanelFrame frame = make_panel_frame(title, scroll_key);
+    frame.header->addWidget(strong_line(effect_name));
+    frame.header->addWidget(effect_description(description, description_object_name));
+    frame.canvas->setSpacing(ADVANCED_ROW_SPACING);
     return frame;
 }
 

@@ -25,6 +25,12 @@ struct PanelFrame {
 
 PanelFrame make_panel_frame(const QString& title, const QString& scroll_key);
 
+// An "Advanced Settings" panel: the frame, then the selected effect's name and
+// its full description (`description_object_name`) above the rows, which
+// the canvas spaces by 3.
+PanelFrame make_advanced_panel_frame(const QString& title, const QString& scroll_key, const QString& effect_name,
+                                     const QString& description, const char* description_object_name);
+
 // A `SubPanel` frame around one row; `active` marks the selected effect. A
 // left press on the frame itself (or on a part that lets the mouse through)
 // runs `on_press`; without it the frame is not clickable.

@@ -28,7 +28,6 @@ namespace orv {
 namespace {
 
 constexpr int EFFECT_ROW_SPACING = 2;
-constexpr int ADVANCED_ROW_SPACING = 3;
 
 struct TriggerGroup {
     const char* label;
@@ -192,13 +191,10 @@ QWidget* build_trigger_panel(const PageCallbacks& callbacks, const AppState& sta
 QWidget* build_trigger_advanced_panel(const PageCallbacks& callbacks, const AppState& state)
 {
     const InterfaceLanguages languages = interface_languages(state);
-    PanelFrame frame = make_panel_frame(ui_text(QStringLiteral("Advanced Settings"), languages.main),
-                                        QStringLiteral("trigger_advanced"));
     const std::string& selected = state.selected_trigger_effect;
-    frame.header->addWidget(strong_line(qt_text(selected)));
-    frame.header->addWidget(
-        effect_description(effect_tooltip(qt_text(selected), languages.tooltip), "TriggerDescription"));
-    frame.canvas->setSpacing(ADVANCED_ROW_SPACING);
+    PanelFrame frame = make_advanced_panel_frame(
+        ui_text(QStringLiteral("Advanced Settings"), languages.main), QStringLiteral("trigger_advanced"),
+        qt_text(selected), effect_tooltip(qt_text(selected), languages.tooltip), "TriggerDescription");
     const EffectSetting* setting = state.trigger_effects.get(selected);
     std::vector<DetailGroupSpec> numeric;
     std::vector<DetailOptionGroupSpec> options;
