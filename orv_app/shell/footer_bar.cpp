@@ -1,5 +1,6 @@
 #include "shell/footer_bar.h"
 
+#include "shell/widgets/eliding_label.h"
 #include "state/app_state.h"
 
 #include <QFrame>
@@ -7,14 +8,18 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace orv {
 namespace {
 
 constexpr int FOOTER_HEIGHT = 58;
 
+// The lines take whatever the state says, however long: they end in an
+// ellipsis within the window's width and show in full as a tooltip.
 QLabel* new_line(const char* object_name, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new ElidingLabel(parent);
     label->setObjectName(QString::fromUtf8(object_name));
     return label;
 }
@@ -47,8 +52,12 @@ std::pair<QWidget*, FooterRefs> build_footer_bar(const AppState& state)
 void apply_footer_state(const FooterRefs& refs, const AppState& state)
 {
     refs.primary->setText(QString::fromStdString(state.footer.primary));
-    refs.message->setText(QString::fromStdString(state.footer.message));
-    refs.details->setText(QString::fromStdString(state.footer.details));
+    for (const auto& [label, text] : {std::pair{refs.message, &state.footer.message},
+                                      std::pair{refs.details, &state.footer.details}}) {
+        const QString shown = QString::fromStdString(*text);
+        label->setText(shown);
+        label->setToolTip(shown);
+    }
 }
 
 }  // namespace orv

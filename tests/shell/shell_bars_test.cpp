@@ -314,5 +314,16 @@ TEST_F(FooterTest, CopiesTheThreeFooterLines)
     EXPECT_TRUE(same_colour(text_colour(refs.details), QColor(0xb9, 0xd8, 0xf2)));
 }
 
+TEST_F(FooterTest, ALongLineNeverWidensTheFooterAndShowsWholeAsItsTooltip)
+{
+    AppState state;
+    state.footer.details = std::string(400, 'x');
+    auto [footer, refs] = build_footer_bar(state);
+    const std::unique_ptr<QWidget> owner(footer);
+    EXPECT_LT(footer->minimumSizeHint().width(), 200);
+    EXPECT_EQ(refs.details->text().size(), 400);
+    EXPECT_EQ(refs.details->toolTip(), refs.details->text());
+}
+
 }  // namespace
 }  // namespace orv
