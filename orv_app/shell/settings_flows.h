@@ -35,6 +35,19 @@ public:
     virtual bool open_folder(const QString& path) = 0;
 };
 
+// Answers every question with "no" and opens nothing: for windows that run
+// with nobody in front of them (the tests, the gallery), where a question
+// would otherwise open a modal message box.
+class DecliningSettingsDialogs final : public SettingsDialogs {
+public:
+    bool ask_open_settings_folder_for_newer_file(const QString&) override { return false; }
+    void inform_no_user_presets_to_recover(const QString&) override {}
+    bool confirm_user_preset_recovery(const QString&, const QStringList&) override { return false; }
+    std::optional<int> choose_backup(const QStringList&) override { return std::nullopt; }
+    bool confirm_load_backup(const QString&) override { return false; }
+    bool open_folder(const QString&) override { return false; }
+};
+
 struct SettingsFlowsOptions {
     // The settings file; absent: settings_file_path().
     std::optional<std::string> settings_path;

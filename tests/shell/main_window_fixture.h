@@ -19,17 +19,6 @@ int free_udp_port();
 // Runs the event loop for a while, so single-shot timers can fire.
 void process_events_for(int milliseconds);
 
-// Answers every settings question with "no"; the window tests never show one.
-class DecliningSettingsDialogs final : public SettingsDialogs {
-public:
-    bool ask_open_settings_folder_for_newer_file(const QString&) override { return false; }
-    void inform_no_user_presets_to_recover(const QString&) override {}
-    bool confirm_user_preset_recovery(const QString&, const QStringList&) override { return false; }
-    std::optional<int> choose_backup(const QStringList&) override { return std::nullopt; }
-    bool confirm_load_backup(const QString&) override { return false; }
-    bool open_folder(const QString&) override { return false; }
-};
-
 // One HUD window's calls, as seen by the window.
 struct FakeHudRecord {
     QString name;

@@ -23,18 +23,6 @@ constexpr double SCENARIO_RATE_HZ = 60.0;
 // request) to have fired, so that it never lands between two pictures.
 constexpr int STARTUP_SETTLE_MS = MainWindow::OUTPUT_SERVICE_STARTUP_DELAY_MS + 100;
 
-// Answers every settings question with "no": a question would otherwise open
-// a modal message box.
-class DecliningDialogs final : public SettingsDialogs {
-public:
-    bool ask_open_settings_folder_for_newer_file(const QString&) override { return false; }
-    void inform_no_user_presets_to_recover(const QString&) override {}
-    bool confirm_user_preset_recovery(const QString&, const QStringList&) override { return false; }
-    std::optional<int> choose_backup(const QStringList&) override { return std::nullopt; }
-    bool confirm_load_backup(const QString&) override { return false; }
-    bool open_folder(const QString&) override { return false; }
-};
-
 // A port the system hands out, so that the input receiver never collides
 // with a Korvane that runs beside the gallery.
 int system_chosen_udp_port()
@@ -49,7 +37,7 @@ int system_chosen_udp_port()
 GalleryWindow::GalleryWindow()
     : clock_(CLOCK_START_SECONDS),
       wall_clock_(static_cast<std::int64_t>(sim::SIM_CAPTURE_START_SECONDS * 1000.0)),
-      settings_dialogs_(std::make_unique<DecliningDialogs>())
+      settings_dialogs_(std::make_unique<DecliningSettingsDialogs>())
 {
 }
 
