@@ -51,15 +51,7 @@ AdvancedRow::AdvancedRow(const QString& name, double value, const QString& /*hin
     auto* toggle_space = new QLabel;
     toggle_space->setFixedWidth(CONTROL_WIDTH);
 
-    const ControlLine controls = control_line(0);
-    controls.layout->addSpacing(ROW_GAP);
-    controls.layout->addWidget(slider);
-    controls.layout->addSpacing(ROW_GAP);
-    controls.layout->addWidget(value_badge);
-    controls.layout->addSpacing(ROW_GAP);
-    controls.layout->addWidget(toggle_space);
-    controls.layout->addSpacing(ROW_GAP);
-    controls.layout->addStretch(1);
+    const ControlLine controls = slider_control_line(slider, value_badge, toggle_space);
     description = place_row_parts(grid, name_label, description_text, controls.widget, 3);
 
     QLabel* badge = value_badge;

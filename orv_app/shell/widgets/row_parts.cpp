@@ -1,5 +1,7 @@
 #include "shell/widgets/row_parts.h"
 
+#include "shell/theme.h"
+
 namespace orv {
 
 QLabel* _inline_description(const QString& text)
@@ -44,6 +46,18 @@ ControlLine control_line(int spacing)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     return {widget, layout};
+}
+
+ControlLine slider_control_line(QWidget* slider, QWidget* value_badge, QWidget* toggle_place)
+{
+    const ControlLine controls = control_line(0);
+    for (QWidget* part : {slider, value_badge, toggle_place}) {
+        controls.layout->addSpacing(ROW_GAP);
+        controls.layout->addWidget(part);
+    }
+    controls.layout->addSpacing(ROW_GAP);
+    controls.layout->addStretch(1);
+    return controls;
 }
 
 QLabel* place_row_parts(QGridLayout* grid, QLabel* name, const QString& description_text, QWidget* controls,

@@ -33,6 +33,12 @@ struct ControlLine {
 };
 ControlLine control_line(int spacing);
 
+// The control line of the slider rows: the slider, its value badge and the
+// widget in the toggle's place (the toggle, or a blank of its width), each
+// after a row gap, then a stretch. Both slider row kinds use it, so their
+// sliders line up.
+ControlLine slider_control_line(QWidget* slider, QWidget* value_badge, QWidget* toggle_place);
+
 // A row's name, its optional description and its control line placed in the
 // grid: the name in row 0, the description (when not empty) in row 1, the
 // control line below, each across `columns` columns. Returns the description

@@ -28,15 +28,7 @@ SliderRow::SliderRow(const QString& name, int value, bool enabled, std::function
     toggle = new ToggleButton(enabled);
     toggle->setFixedWidth(CONTROL_WIDTH);
 
-    const ControlLine controls = control_line(0);
-    controls.layout->addSpacing(ROW_GAP);
-    controls.layout->addWidget(slider);
-    controls.layout->addSpacing(ROW_GAP);
-    controls.layout->addWidget(value_badge);
-    controls.layout->addSpacing(ROW_GAP);
-    controls.layout->addWidget(toggle);
-    controls.layout->addSpacing(ROW_GAP);
-    controls.layout->addStretch(1);
+    const ControlLine controls = slider_control_line(slider, value_badge, toggle);
     description = place_row_parts(grid, name_label, description_text, controls.widget, 3);
 
     QLabel* badge = value_badge;
