@@ -1,7 +1,6 @@
 #include "shell/pages/haptic_panels.h"
 
 #include "common/qt_text.h"
-#include "settings_model/detail_format.h"
 #include "settings_model/detail_schema.h"
 #include "settings_model/detail_tables.h"
 #include "shell/interface_languages.h"
@@ -9,14 +8,13 @@
 #include "shell/pages/row_keys.h"
 #include "shell/texts/tooltips.h"
 #include "shell/texts/ui_texts.h"
-#include "shell/widgets/advanced_row.h"
 #include "shell/widgets/slider_row.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QVariantList>
+
+#include <vector>
 
 namespace orv {
 
@@ -58,31 +56,17 @@ QWidget* effect_row(const PageCallbacks& callbacks, const std::string& name, con
     return frame;
 }
 
-void add_detail_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const EffectSetting& setting,
-                     const std::string& effect_name, const InterfaceLanguages& languages)
+void add_detail_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const std::vector<DetailGroupSpec>& groups,
+                     const QString& tooltip_language)
 {
-    const auto detail_callback = callbacks.find(QStringLiteral("haptic_detail_value"));
-    for (const DetailGroupSpec& group : grouped_numeric_details(effect_name, setting.details, DetailGroupMap::HAPTIC)) {
-        auto* title = new QLabel(qt_text(group.title));
-        title->setObjectName(QStringLiteral("DetailGroup"));
-        canvas->addWidget(title);
+    for (const DetailGroupSpec& group : groups) {
+        canvas->addWidget(detail_group_title(group.title));
         for (const DetailRowSpec& row : group.rows) {
             std::function<void(int)> on_value;
-            if (detail_callback != callbacks.end() && detail_callback->second) {
-                on_value = [callback = detail_callback->second, key = qt_text(row.key)](int value) {
-                    callback(QVariantList{key, value});
-                };
+            if (auto send = detail_value_sender(callbacks, QStringLiteral("haptic_detail_value"), row.key)) {
+                on_value = [send](int value) { send(value); };
             }
-            std::function<QString(int)> formatter;
-            if (!row.display_style.empty()) {
-                formatter = [style = row.display_style, minimum = row.minimum, maximum = row.maximum](int value) {
-                    return qt_text(format_detail_value(style, value, minimum, maximum));
-                };
-            }
-            const QString description = detail_tooltip(qt_text(row.key), languages.tooltip);
-            canvas->addWidget(new AdvancedRow(qt_text(row.label), static_cast<double>(row.value), {}, on_value,
-                                              static_cast<int>(row.minimum), static_cast<int>(row.maximum),
-                                              formatter, description, description));
+            canvas->addWidget(detail_slider_row(row, on_value, tooltip_language));
         }
     }
 }
@@ -108,14 +92,15 @@ QWidget* build_advanced_panel(const PageCallbacks& callbacks, const AppState& st
 {
     const InterfaceLanguages languages = interface_languages(state);
     const std::string& selected = state.selected_haptic_effect;
-    PanelFrame frame = make_advanced_panel_frame(
-        ui_text(QStringLiteral("Advanced Settings"), languages.main), QStringLiteral("haptic_advanced"),
-        qt_text(selected), effect_tooltip(qt_text(selected), languages.tooltip), "HapticDescription");
+    PanelFrame frame =
+        make_advanced_panel_frame(languages, QStringLiteral("haptic_advanced"), selected, "HapticDescription");
     const EffectSetting* setting = state.haptic_effects.get(selected);
-    const bool has_details =
-        setting != nullptr && !grouped_numeric_details(selected, setting->details, DetailGroupMap::HAPTIC).empty();
-    if (has_details) {
-        add_detail_rows(frame.canvas, callbacks, *setting, selected, languages);
+    const std::vector<DetailGroupSpec> groups = setting != nullptr
+                                                    ? grouped_numeric_details(selected, setting->details,
+                                                                              DetailGroupMap::HAPTIC)
+                                                    : std::vector<DetailGroupSpec>{};
+    if (!groups.empty()) {
+        add_detail_rows(frame.canvas, callbacks, groups, languages.tooltip);
     } else {
         add_shared_setting_rows(frame.canvas, callbacks, state.haptic_advanced, languages.tooltip);
     }

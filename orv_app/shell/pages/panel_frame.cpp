@@ -1,14 +1,17 @@
 #include "shell/pages/panel_frame.h"
 
 #include "common/qt_text.h"
+#include "settings_model/detail_format.h"
 #include "shell/pages/row_keys.h"
 #include "shell/texts/tooltips.h"
+#include "shell/texts/ui_texts.h"
 #include "shell/widgets/advanced_row.h"
 #include "shell/widgets/compact_scroll_area.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QVariantList>
 
 #include <utility>
 
@@ -51,12 +54,13 @@ PanelFrame make_panel_frame(const QString& title, const QString& scroll_key)
     return frame;
 }
 
-PanelFrame make_advanced_panel_frame(const QString& title, const QString& scroll_key, const QString& effect_name,
-                                     const QString& description, const char* description_object_name)
+PanelFrame make_advanced_panel_frame(const InterfaceLanguages& languages, const QString& scroll_key,
+                                     const std::string& effect_name, const char* description_object_name)
 {
-    PanelFrame frame = make_panel_frame(title, scroll_key);
-    frame.header->addWidget(strong_line(effect_name));
-    frame.header->addWidget(effect_description(description, description_object_name));
+    PanelFrame frame = make_panel_frame(ui_text(QStringLiteral("Advanced Settings"), languages.main), scroll_key);
+    frame.header->addWidget(strong_line(qt_text(effect_name)));
+    frame.header->addWidget(
+        effect_description(effect_tooltip(qt_text(effect_name), languages.tooltip), description_object_name));
     frame.canvas->setSpacing(ADVANCED_ROW_SPACING);
     return frame;
 }
@@ -102,6 +106,40 @@ std::function<void(int)> page_value_action(const PageCallbacks& callbacks, const
         return {};
     }
     return [callback = found->second](int value) { callback(value); };
+}
+
+std::function<void(const QVariant&)> detail_value_sender(const PageCallbacks& callbacks, const QString& callback_key,
+                                                         const std::string& detail_key)
+{
+    const auto found = callbacks.find(callback_key);
+    if (found == callbacks.end() || !found->second) {
+        return {};
+    }
+    return [callback = found->second, key = qt_text(detail_key)](const QVariant& value) {
+        callback(QVariantList{key, value});
+    };
+}
+
+QLabel* detail_group_title(const std::string& title)
+{
+    auto* label = new QLabel(qt_text(title));
+    label->setObjectName(QStringLiteral("DetailGroup"));
+    return label;
+}
+
+QWidget* detail_slider_row(const DetailRowSpec& row, std::function<void(int)> on_value,
+                           const QString& tooltip_language)
+{
+    std::function<QString(int)> formatter;
+    if (!row.display_style.empty()) {
+        formatter = [style = row.display_style, minimum = row.minimum, maximum = row.maximum](int value) {
+            return qt_text(format_detail_value(style, value, minimum, maximum));
+        };
+    }
+    const QString description = detail_tooltip(qt_text(row.key), tooltip_language);
+    return new AdvancedRow(qt_text(row.label), static_cast<double>(row.value), {}, std::move(on_value),
+                           static_cast<int>(row.minimum), static_cast<int>(row.maximum), formatter, description,
+                           description);
 }
 
 void add_shared_setting_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const NumericSettingsMap& settings,

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "settings_model/detail_schema.h"
 #include "settings_model/effect_setting.h"
+#include "shell/interface_languages.h"
 #include "shell/page_callbacks.h"
 
 #include <QFrame>
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class QLabel;
 class QVBoxLayout;
@@ -26,10 +29,10 @@ struct PanelFrame {
 PanelFrame make_panel_frame(const QString& title, const QString& scroll_key);
 
 // An "Advanced Settings" panel: the frame, then the selected effect's name and
-// its full description (`description_object_name`) above the rows, which
+// its full effect tooltip (`description_object_name`) above the rows, which
 // the canvas spaces by 3.
-PanelFrame make_advanced_panel_frame(const QString& title, const QString& scroll_key, const QString& effect_name,
-                                     const QString& description, const char* description_object_name);
+PanelFrame make_advanced_panel_frame(const InterfaceLanguages& languages, const QString& scroll_key,
+                                     const std::string& effect_name, const char* description_object_name);
 
 // A `SubPanel` frame around one row; `active` marks the selected effect. A
 // left press on the frame itself (or on a part that lets the mouse through)
@@ -49,6 +52,19 @@ private:
 // receiver; empty when the page has none.
 std::function<void()> page_action(const PageCallbacks& callbacks, const QString& key);
 std::function<void(int)> page_value_action(const PageCallbacks& callbacks, const QString& key);
+
+// A detail's new value for the callback under `callback_key`, which receives
+// the detail key and the value as a pair; empty when the page has none.
+std::function<void(const QVariant&)> detail_value_sender(const PageCallbacks& callbacks, const QString& callback_key,
+                                                         const std::string& detail_key);
+
+// A detail group's `DetailGroup` title.
+QLabel* detail_group_title(const std::string& title);
+
+// The slider row of one detail: its label, range, display style and the key's
+// detail tooltip as description; `on_value` gets the slider position.
+QWidget* detail_slider_row(const DetailRowSpec& row, std::function<void(int)> on_value,
+                           const QString& tooltip_language);
 
 // One 0..10 row per shared advanced setting, calling `advanced_{row key}_value`,
 // each described by the detail tooltip of its row key.

@@ -9,7 +9,6 @@
 #include "shell/pages/row_keys.h"
 #include "shell/texts/tooltips.h"
 #include "shell/texts/ui_texts.h"
-#include "shell/widgets/advanced_row.h"
 #include "shell/widgets/bool_row.h"
 #include "shell/widgets/choice_row.h"
 #include "shell/widgets/trigger_toggle_row.h"
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QStringList>
 #include <QVBoxLayout>
-#include <QVariantList>
 
 #include <array>
 #include <set>
@@ -68,18 +66,6 @@ void add_effect_row(QVBoxLayout* canvas, const PageCallbacks& callbacks, const A
     canvas->addWidget(frame);
 }
 
-// Hands a detail key and its new value to the window.
-std::function<void(const QVariant&)> detail_sender(const PageCallbacks& callbacks, const std::string& key)
-{
-    const auto found = callbacks.find(QStringLiteral("trigger_detail_value"));
-    if (found == callbacks.end() || !found->second) {
-        return {};
-    }
-    return [callback = found->second, key = qt_text(key)](const QVariant& value) {
-        callback(QVariantList{key, value});
-    };
-}
-
 QVariant variant_of(const DetailValue& value)
 {
     if (const auto* flag = std::get_if<bool>(&value)) {
@@ -98,7 +84,8 @@ void add_option_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const 
                      const QString& tooltip_language)
 {
     for (const DetailOptionSpec& row : group.rows) {
-        const std::function<void(const QVariant&)> send = detail_sender(callbacks, row.key);
+        const std::function<void(const QVariant&)> send =
+            detail_value_sender(callbacks, QStringLiteral("trigger_detail_value"), row.key);
         const QString description = detail_tooltip(qt_text(row.key), tooltip_language);
         if (const auto* flag = std::get_if<bool>(&row.value)) {
             std::function<void(bool)> on_value;
@@ -125,23 +112,14 @@ void add_numeric_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const
                       const QString& tooltip_language)
 {
     for (const DetailRowSpec& row : group.rows) {
-        const std::function<void(const QVariant&)> send = detail_sender(callbacks, row.key);
         std::function<void(int)> on_value;
-        if (send) {
+        if (auto send = detail_value_sender(callbacks, QStringLiteral("trigger_detail_value"), row.key)) {
+            // The slider's position becomes the stored value (tenths as decimals).
             on_value = [send, style = row.display_style](int slider_value) {
                 send(variant_of(detail_value_from_slider(style, slider_value)));
             };
         }
-        std::function<QString(int)> formatter;
-        if (!row.display_style.empty()) {
-            formatter = [style = row.display_style, minimum = row.minimum, maximum = row.maximum](int value) {
-                return qt_text(format_detail_value(style, value, minimum, maximum));
-            };
-        }
-        const QString description = detail_tooltip(qt_text(row.key), tooltip_language);
-        canvas->addWidget(new AdvancedRow(qt_text(row.label), static_cast<double>(row.value), {}, on_value,
-                                          static_cast<int>(row.minimum), static_cast<int>(row.maximum), formatter,
-                                          description, description));
+        canvas->addWidget(detail_slider_row(row, on_value, tooltip_language));
     }
 }
 
@@ -153,7 +131,7 @@ void add_detail_groups(QVBoxLayout* canvas, const PageCallbacks& callbacks,
 {
     std::set<std::string> placed_option_titles;
     for (const DetailGroupSpec& group : numeric) {
-        canvas->addWidget(labelled(qt_text(group.title), "DetailGroup"));
+        canvas->addWidget(detail_group_title(group.title));
         for (const DetailOptionGroupSpec& option_group : options) {
             if (option_group.title == group.title && placed_option_titles.insert(option_group.title).second) {
                 add_option_rows(canvas, callbacks, option_group, tooltip_language);
@@ -163,7 +141,7 @@ void add_detail_groups(QVBoxLayout* canvas, const PageCallbacks& callbacks,
     }
     for (const DetailOptionGroupSpec& option_group : options) {
         if (placed_option_titles.count(option_group.title) == 0) {
-            canvas->addWidget(labelled(qt_text(option_group.title), "DetailGroup"));
+            canvas->addWidget(detail_group_title(option_group.title));
             add_option_rows(canvas, callbacks, option_group, tooltip_language);
         }
     }
@@ -192,9 +170,8 @@ QWidget* build_trigger_advanced_panel(const PageCallbacks& callbacks, const AppS
 {
     const InterfaceLanguages languages = interface_languages(state);
     const std::string& selected = state.selected_trigger_effect;
-    PanelFrame frame = make_advanced_panel_frame(
-        ui_text(QStringLiteral("Advanced Settings"), languages.main), QStringLiteral("trigger_advanced"),
-        qt_text(selected), effect_tooltip(qt_text(selected), languages.tooltip), "TriggerDescription");
+    PanelFrame frame =
+        make_advanced_panel_frame(languages, QStringLiteral("trigger_advanced"), selected, "TriggerDescription");
     const EffectSetting* setting = state.trigger_effects.get(selected);
     std::vector<DetailGroupSpec> numeric;
     std::vector<DetailOptionGroupSpec> options;
