@@ -61,6 +61,22 @@ private:
     std::vector<const char*> names_;
 };
 
+// A stand-in bridge that passes the start-up check, then writes `errors` and
+// exits with code 1 after `delay_ms`.
+class BridgeExitingLater {
+public:
+    BridgeExitingLater(const QByteArray& delay_ms, const QByteArray& errors)
+        : environment_{{"KORVANE_STAND_IN_MODE", "print-exit"},
+                       {"KORVANE_STAND_IN_DELAY_MS", delay_ms},
+                       {"KORVANE_STAND_IN_STDERR", errors},
+                       {"KORVANE_STAND_IN_EXIT_CODE", "1"}}
+    {
+    }
+
+private:
+    StandInEnvironment environment_;
+};
+
 template <typename Condition>
 bool becomes_true_soon(Condition condition)
 {
@@ -375,10 +391,7 @@ TEST_F(SoundToHapticRuntimeFixture, ABridgeThatExitsLaterIsReportedAsAlreadyExit
     install_stand_in();
     SoundToHapticRuntime runtime = make_runtime();
     save_capture_device("Speakers");
-    const StandInEnvironment environment{{"KORVANE_STAND_IN_MODE", "print-exit"},
-                                         {"KORVANE_STAND_IN_DELAY_MS", "1000"},
-                                         {"KORVANE_STAND_IN_STDERR", "late failure"},
-                                         {"KORVANE_STAND_IN_EXIT_CODE", "1"}};
+    const BridgeExitingLater bridge("1000", "late failure");
     ASSERT_TRUE(runtime.start(state).ok);
     ASSERT_TRUE(becomes_true_soon([&] { return !runtime.is_running(); }));
     EXPECT_EQ(runtime.stop(), (SoundToHapticResult{true, true, "Sound To Haptic process already exited.", {}}));
@@ -404,10 +417,7 @@ TEST_F(SoundToHapticRuntimeFixture, AFailureAfterTheStartCheckIsReportedOnceWith
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const StandInEnvironment environment{{"KORVANE_STAND_IN_MODE", "print-exit"},
-                                             {"KORVANE_STAND_IN_DELAY_MS", "800"},
-                                             {"KORVANE_STAND_IN_STDERR", c.errors},
-                                             {"KORVANE_STAND_IN_EXIT_CODE", "1"}};
+        const BridgeExitingLater bridge("800", c.errors);
         ASSERT_TRUE(runtime.start(state).ok);
         EXPECT_EQ(runtime.take_late_startup_exit(), std::nullopt);
         // Still inside the watch when the bridge gives up.
@@ -425,10 +435,7 @@ TEST_F(SoundToHapticRuntimeFixture, AnExitAfterTheWatchIsNoFailedStart)
     install_stand_in();
     SoundToHapticRuntime runtime = make_runtime();
     save_capture_device("Speakers");
-    const StandInEnvironment environment{{"KORVANE_STAND_IN_MODE", "print-exit"},
-                                         {"KORVANE_STAND_IN_DELAY_MS", "800"},
-                                         {"KORVANE_STAND_IN_STDERR", "stream lost"},
-                                         {"KORVANE_STAND_IN_EXIT_CODE", "1"}};
+    const BridgeExitingLater bridge("800", "stream lost");
     ASSERT_TRUE(runtime.start(state).ok);
     clock.advance_seconds(SOUND_TO_HAPTIC_LATE_EXIT_WATCH_SECONDS);
     EXPECT_EQ(runtime.take_late_startup_exit(), std::nullopt);
