@@ -6,12 +6,11 @@ namespace orv::ondrel {
 
 std::unique_ptr<EventJournal> EventJournal::open(const QString& path, std::string& error)
 {
-    std::unique_ptr<EventJournal> journal(new EventJournal(path));
-    if (!journal->file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = journal->file_.errorString().toStdString();
+    std::unique_ptr<JsonLinesFile> file = JsonLinesFile::open(path, error);
+    if (!file) {
         return nullptr;
     }
-    return journal;
+    return std::unique_ptr<EventJournal>(new EventJournal(std::move(file)));
 }
 
 std::string EventJournal::line_for(double t, std::int64_t monotonic_ns, const EventReading& reading)
@@ -36,10 +35,7 @@ std::string EventJournal::line_for(double t, std::int64_t monotonic_ns, const Ev
 
 bool EventJournal::record(double t, std::int64_t monotonic_ns, const EventReading& reading)
 {
-    const std::string line = line_for(t, monotonic_ns, reading) + '\n';
-    const auto size = static_cast<qint64>(line.size());
-    const bool written = file_.write(line.data(), size) == size;
-    return file_.flush() && written;
+    return file_->write_line(line_for(t, monotonic_ns, reading));
 }
 
 }  // namespace orv::ondrel

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ondrel/event_datagram_reader.h"
+#include "ondrel/json_lines_file.h"
 
-#include <QFile>
 #include <QString>
 
 #include <cstdint>
@@ -36,9 +36,9 @@ public:
     bool record(double t, std::int64_t monotonic_ns, const EventReading& reading);
 
 private:
-    explicit EventJournal(const QString& path) : file_(path) {}
+    explicit EventJournal(std::unique_ptr<JsonLinesFile> file) : file_(std::move(file)) {}
 
-    QFile file_;
+    std::unique_ptr<JsonLinesFile> file_;
 };
 
 }  // namespace orv::ondrel

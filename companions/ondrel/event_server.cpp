@@ -1,11 +1,11 @@
 #include "ondrel/event_server.h"
 
 #include "ondrel/event_datagram_reader.h"
+#include "ondrel/steady_clock_ns.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
 
-#include <chrono>
 #include <set>
 
 namespace orv::ondrel {
@@ -13,15 +13,6 @@ namespace orv::ondrel {
 namespace {
 
 constexpr std::size_t LOGGED_MESSAGE_LIMIT = 120;
-
-// The shared steady clock, not the injected one: the journal's reader is
-// another process that compares these with its own steady-clock readings.
-std::int64_t steady_clock_ns()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 bool continues_a_character(char c)
 {

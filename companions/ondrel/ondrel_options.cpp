@@ -46,6 +46,29 @@ std::optional<std::string> set_gain(OndrelOptions& options, const std::string& v
     return std::nullopt;
 }
 
+ValueSetter file_setter(std::optional<std::string> OndrelOptions::*field, std::string_view option)
+{
+    return [field, option](OndrelOptions& options, const std::string& value) -> std::optional<std::string> {
+        if (value.empty()) {
+            return std::string(option) + " needs a file name";
+        }
+        options.*field = value;
+        return std::nullopt;
+    };
+}
+
+std::optional<std::string> set_virtual_controller(OndrelOptions& options, const std::string& value)
+{
+    if (value == "usb") {
+        options.virtual_controller = VirtualControllerTransport::Usb;
+    } else if (value == "bt") {
+        options.virtual_controller = VirtualControllerTransport::Bluetooth;
+    } else {
+        return "--virtual-controller needs usb or bt, not '" + value + "'";
+    }
+    return std::nullopt;
+}
+
 const std::map<std::string, ValueSetter, std::less<>>& value_options()
 {
     static const std::map<std::string, ValueSetter, std::less<>> options{
@@ -57,14 +80,10 @@ const std::map<std::string, ValueSetter, std::less<>>& value_options()
              return std::nullopt;
          }},
         {"--master-gain-percent", set_gain},
-        {"--journal",
-         [](OndrelOptions& o, const std::string& v) -> std::optional<std::string> {
-             if (v.empty()) {
-                 return std::string("--journal needs a file name");
-             }
-             o.journal_path = v;
-             return std::nullopt;
-         }},
+        {"--journal", file_setter(&OndrelOptions::journal_path, "--journal")},
+        {"--virtual-controller", set_virtual_controller},
+        {"--report-log", file_setter(&OndrelOptions::report_log_path, "--report-log")},
+        {"--haptics-wav", file_setter(&OndrelOptions::haptics_wav_path, "--haptics-wav")},
     };
     return options;
 }
@@ -141,6 +160,12 @@ std::string ondrel_usage()
            "  --journal FILE            write every received datagram to FILE as JSON lines\n"
            "                            (default: the ONDREL_JOURNAL environment variable)\n"
            "  --simulate-input          report a simulated controller on the status port at 100 Hz\n"
+           "  --virtual-controller usb|bt\n"
+           "                            act as if a DualSense were connected over USB or Bluetooth:\n"
+           "                            reports are encoded as for the real one, input is simulated\n"
+           "  --report-log FILE         write every controller output report, written or that would be,\n"
+           "                            to FILE as JSON lines\n"
+           "  --haptics-wav FILE        record the haptic stream (4 channels, 48 kHz, 16 bit) to FILE\n"
            "  --help                    print this help and exit\n"
            "\n"
            "Settings are read from quorlin_settings.json beside the program; options win over it.\n";

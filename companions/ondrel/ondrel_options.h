@@ -7,6 +7,8 @@
 
 namespace orv::ondrel {
 
+enum class VirtualControllerTransport { Usb, Bluetooth };
+
 // The command line. Threading: plain values and pure functions.
 // Optional fields are absent when the option was not given,
 // so the settings file can fill them.
@@ -20,6 +22,10 @@ struct OndrelOptions {
     bool list_output_devices = false;
     std::optional<std::string> journal_path;
     bool simulate_input = false;
+    // Behave as if a controller were connected over this transport.
+    std::optional<VirtualControllerTransport> virtual_controller;
+    std::optional<std::string> report_log_path;
+    std::optional<std::string> haptics_wav_path;
     bool help = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <string_view>
+
 namespace orv::ondrel {
 
 namespace {
@@ -54,6 +56,20 @@ std::string quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
+std::string controller_line(const std::optional<VirtualControllerTransport>& virtual_controller)
+{
+    if (!virtual_controller) {
+        return "controller: DualSense or DualSense Edge over USB or Bluetooth, looked for every 2 s";
+    }
+    return std::string("controller: virtual, over ") +
+           (*virtual_controller == VirtualControllerTransport::Usb ? "USB" : "Bluetooth");
+}
+
+std::string file_line(std::string_view what, const std::string& path)
+{
+    return std::string(what) + ": " + (path.empty() ? std::string("off") : quoted(path));
+}
+
 }  // namespace
 
 ServerConfiguration resolve_server_configuration(const OndrelOptions& options, const HandoffSettings& settings,
@@ -71,6 +87,9 @@ ServerConfiguration resolve_server_configuration(const OndrelOptions& options, c
     configuration.audio_export_device = trimmed(settings.dsx_audio_device.value_or(""));
     configuration.simulate_input = options.simulate_input;
     configuration.journal_path = journal_from(options, journal_environment);
+    configuration.virtual_controller = options.virtual_controller;
+    configuration.report_log_path = options.report_log_path.value_or("");
+    configuration.haptics_wav_path = options.haptics_wav_path.value_or("");
     return configuration;
 }
 
@@ -89,11 +108,13 @@ std::vector<std::string> describe_configuration(const ServerConfiguration& confi
                     (c.audio_export_enabled.value ? "on to " + quoted(c.audio_export_device) : std::string("off")) +
                     from(c.audio_export_enabled.source));
     lines.push_back(std::string("controller status: ") +
-                    (c.simulate_input ? "simulated controller, 100 Hz to 127.0.0.1:" + std::to_string(c.status_port)
+                    (c.simulated_input() ? "simulated controller, 100 Hz to 127.0.0.1:" + std::to_string(c.status_port)
                                       : "sent to 127.0.0.1:" + std::to_string(c.status_port) +
                                             " while a controller is connected"));
-    lines.push_back("journal: " + (c.journal_path.value.empty() ? "off" : quoted(c.journal_path.value)) +
-                    from(c.journal_path.source));
+    lines.push_back(file_line("journal", c.journal_path.value) + from(c.journal_path.source));
+    lines.push_back(controller_line(c.virtual_controller));
+    lines.push_back(file_line("report log", c.report_log_path));
+    lines.push_back(file_line("haptics recording", c.haptics_wav_path));
     return lines;
 }
 

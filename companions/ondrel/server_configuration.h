@@ -29,6 +29,12 @@ struct ServerConfiguration {
     std::string audio_export_device;
     bool simulate_input = false;
     Sourced<std::string> journal_path;   // empty: no journal
+    std::optional<VirtualControllerTransport> virtual_controller;  // absent: the real controller
+    std::string report_log_path;         // empty: no report log
+    std::string haptics_wav_path;        // empty: no recording
+
+    // A virtual controller reports the simulated input too.
+    bool simulated_input() const { return simulate_input || virtual_controller.has_value(); }
 };
 
 // `journal_environment` is the value of ONDREL_JOURNAL, if set.

@@ -2,8 +2,6 @@
 
 #include "common/numeric.h"
 
-#include <QHostAddress>
-
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -27,7 +25,7 @@ int raw_of(double percent)
 }  // namespace
 
 SimulatedController::SimulatedController(const MonotonicClock& clock, std::uint16_t status_port, ServerLog& log)
-    : clock_(clock), status_port_(status_port), log_(log)
+    : clock_(clock), sender_(status_port, log)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(REPORT_INTERVAL_MS);
@@ -58,16 +56,7 @@ void SimulatedController::stop()
 
 void SimulatedController::report()
 {
-    const std::string message = controller_status_message(status_at(clock_.now_seconds() - started_at_));
-    const qint64 sent = socket_.writeDatagram(message.data(), static_cast<qint64>(message.size()),
-                                              QHostAddress(QHostAddress::LocalHost), status_port_);
-    // Nobody listening is normal (the application may not be running); say
-    // so once rather than a hundred times a second.
-    if (sent < 0 && !send_failure_logged_) {
-        send_failure_logged_ = true;
-        log_.warning("controller status could not be sent: " + socket_.errorString().toStdString() +
-                     " (further failures are not logged)");
-    }
+    sender_.send(status_at(clock_.now_seconds() - started_at_));
 }
 
 }  // namespace orv::ondrel

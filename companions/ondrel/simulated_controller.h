@@ -3,9 +3,9 @@
 #include "common/clock.h"
 #include "ondrel/controller_status_message.h"
 #include "ondrel/server_log.h"
+#include "ondrel/status_datagram_sender.h"
 
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <cstdint>
 
@@ -33,12 +33,9 @@ private:
     void report();
 
     const MonotonicClock& clock_;
-    std::uint16_t status_port_;
-    ServerLog& log_;
-    QUdpSocket socket_;
+    StatusDatagramSender sender_;
     QTimer timer_;
     double started_at_ = 0.0;
-    bool send_failure_logged_ = false;
 };
 
 }  // namespace orv::ondrel
