@@ -51,6 +51,8 @@ public:
     void write_triggers(const TriggerOutput& left, const TriggerOutput& right) override;
     void play_haptics(std::span<const VoiceLevel> voices) override;
 
+    // Where the voices go from now on; nothing (the default) drops them.
+    void attach_haptics(HapticOutput* haptics) { settings_.haptics = haptics; }
     // Looks for the controller at once, then polls every POLL_INTERVAL_MS.
     void start();
     void stop();

@@ -51,6 +51,13 @@ TEST(OndrelOptions, AcceptedForms)
         {{"--journal", "/tmp/j.jsonl", "--simulate-input"},
          [](const OndrelOptions& o) { return o.journal_path == "/tmp/j.jsonl" && o.simulate_input; }},
         {{"--list-output-devices"}, [](const OndrelOptions& o) { return o.list_output_devices; }},
+        {{"--virtual-controller", "bt", "--report-log=r.jsonl", "--haptics-wav", "h.wav"},
+         [](const OndrelOptions& o) {
+             return o.virtual_controller == VirtualControllerTransport::Bluetooth && o.report_log_path == "r.jsonl" &&
+                    o.haptics_wav_path == "h.wav";
+         }},
+        {{"--virtual-controller=usb"},
+         [](const OndrelOptions& o) { return o.virtual_controller == VirtualControllerTransport::Usb; }},
         {{"--help"}, [](const OndrelOptions& o) { return o.help; }},
     };
     for (const Case& c : cases) {
@@ -82,6 +89,8 @@ TEST(OndrelOptions, RejectedCommandLinesSayWhy)
         {{"--no-keys", "--no-keys"}, "given twice"},
         {{"--event-port", "1", "--event-port=2"}, "given twice"},
         {{"--journal", ""}, "needs a file name"},
+        {{"--report-log="}, "needs a file name"},
+        {{"--virtual-controller", "USB"}, "needs usb or bt"},
         {{"--event-port", "5000", "--status-port", "5000"}, "must differ"},
     };
     for (const Case& c : cases) {
@@ -96,7 +105,8 @@ TEST(OndrelOptions, UsageNamesEveryOption)
 {
     const std::string usage = ondrel_usage();
     for (const char* option : {"--event-port", "--status-port", "--no-keys", "--output-device", "--master-gain-percent",
-                               "--no-trigger-hid", "--list-output-devices", "--journal", "--simulate-input", "--help"}) {
+                               "--no-trigger-hid", "--list-output-devices", "--journal", "--simulate-input", "--help",
+                               "--virtual-controller", "--report-log", "--haptics-wav"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
