@@ -60,6 +60,7 @@ void HapticModel::start_one_shot(HapticVoice voice, double now)
         one_shots_.erase(one_shots_.begin());
     }
     voice.started_at = now;
+    voice.instance = ++one_shots_started_;
     one_shots_.push_back(std::move(voice));
 }
 
@@ -81,8 +82,13 @@ VoiceLevel HapticModel::level_of(const HapticVoice& voice, double envelope_level
     const auto scaled = [&](double share, double hz) {
         return std::clamp(share * common * low_boost_factor(low_boost_, hz), 0.0, 1.0);
     };
-    return {voice.name, scaled(voice.left, voice.left_hz), scaled(voice.right, voice.right_hz), voice.left_hz,
-            voice.right_hz};
+    return {.name = voice.name,
+            .left = scaled(voice.left, voice.left_hz),
+            .right = scaled(voice.right, voice.right_hz),
+            .left_hz = voice.left_hz,
+            .right_hz = voice.right_hz,
+            .texture = voice.texture,
+            .instance = voice.instance};
 }
 
 std::vector<VoiceLevel> HapticModel::mix(double now) const

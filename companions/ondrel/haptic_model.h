@@ -3,6 +3,7 @@
 #include "ondrel/haptic_voice.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace orv::ondrel {
@@ -51,6 +52,7 @@ private:
     double low_boost_ = 0.0;
     std::vector<HapticVoice> continuous_;
     std::vector<HapticVoice> one_shots_;  // oldest first
+    std::uint64_t one_shots_started_ = 0;
 };
 
 }  // namespace orv::ondrel
