@@ -38,12 +38,17 @@ std::string stream_format(const HapticAudioStream& stream)
            "), output latency " + milliseconds(stream.output_latency_s());
 }
 
-std::string sink_shape(const SoundServerCard& card)
+// "card NAME (profile P) with a 2-channel sink only", as far as it is known.
+std::string card_shape(const SoundServerCard& card)
 {
-    if (card.sink_name.empty()) {
-        return "no playback sink";
+    std::string text = card.card_name.empty() ? "the card" : "card " + card.card_name;
+    if (!card.active_profile.empty()) {
+        text += " (profile " + card.active_profile + ")";
     }
-    return "a " + std::to_string(card.sink_channels) + "-channel sink only";
+    if (card.sink_name.empty()) {
+        return text + " with no playback sink";
+    }
+    return text + " with a " + std::to_string(card.sink_channels) + "-channel sink only";
 }
 
 // The controller's card is held by the desktop's sound server (or offers too
@@ -60,9 +65,8 @@ OpenedStream open_through_sound_server(const std::vector<AudioDevice>& devices, 
     }
     const SoundServerCard& server_card = *answer.card;
     if (server_card.sink_channels < HAPTIC_CHANNELS) {
-        log.warning("haptics: " + why_not_direct + ", and the sound server offers card " + server_card.card_name +
-                    " with " + sink_shape(server_card) + " (profile " + server_card.active_profile +
-                    "): the actuators on channels 3 and 4 are unreachable, so haptics are not played. To reach them, " +
+        log.warning("haptics: " + why_not_direct + ", and the sound server offers " + card_shape(server_card) +
+                    ": the actuators on channels 3 and 4 are unreachable, so haptics are not played. To reach them, " +
                     four_channel_advice(server_card));
         return {};
     }

@@ -84,17 +84,17 @@ std::optional<SoundServerCard> sound_server_card_from(const QByteArray& cards_js
                                                       int alsa_card)
 {
     const std::optional<QJsonObject> card = entry_of_card(cards_json, alsa_card);
-    if (!card) {
+    const std::optional<QJsonObject> sink = entry_of_card(sinks_json, alsa_card);
+    if (!card && !sink) {
         return std::nullopt;
     }
-    SoundServerCard found{
-        .card_name = card->value("name").toString().toStdString(),
-        .active_profile = card->value("active_profile").toString().toStdString(),
-        .four_channel_profile = four_channel_profile_of(*card),
-        .sink_name = {},
-        .sink_channels = 0,
-    };
-    if (const std::optional<QJsonObject> sink = entry_of_card(sinks_json, alsa_card)) {
+    SoundServerCard found;
+    if (card) {
+        found.card_name = card->value("name").toString().toStdString();
+        found.active_profile = card->value("active_profile").toString().toStdString();
+        found.four_channel_profile = four_channel_profile_of(*card);
+    }
+    if (sink) {
         found.sink_name = sink->value("name").toString().toStdString();
         found.sink_channels = channel_count(*sink);
     }
@@ -122,11 +122,12 @@ SoundServerAnswer ask_sound_server(int alsa_card)
 
 std::string four_channel_advice(const SoundServerCard& card)
 {
+    const std::string name = card.card_name.empty() ? "<the controller's card>" : card.card_name;
     const std::string profile =
         card.four_channel_profile.empty() ? "<its analog-surround-40 profile>" : card.four_channel_profile;
-    return "give the card its four-channel profile: run `pactl set-card-profile " + card.card_name + " " + profile +
-           "` (WirePlumber and PulseAudio remember it), or install packaging/linux/"
-           "51-korvane-dualsense-haptics.lua as its comments say";
+    return "give the card its four-channel profile: run `pactl set-card-profile " + name + " " + profile +
+           "` (WirePlumber and PulseAudio remember it), or install the WirePlumber rule in "
+           "packaging/linux/wireplumber/ as its comments say";
 }
 
 }  // namespace orv::ondrel

@@ -92,11 +92,18 @@ TEST(SoundServerCard, ReadsTheCardsSinkItsChannelsAndItsFourChannelProfile)
     EXPECT_EQ(surround->sink_channels, 4);
 }
 
-TEST(SoundServerCard, NoCardForAnUnknownNumberOrTextThatIsNoListing)
+TEST(SoundServerCard, NothingForAnUnknownNumberOrTextThatIsNoListing)
 {
     EXPECT_FALSE(sound_server_card_from(CARDS, sinks_with_channel_map("mono"), 7).has_value());
     EXPECT_FALSE(sound_server_card_from("Connection failure: Connection refused", "", 2).has_value());
     EXPECT_FALSE(sound_server_card_from(R"({"alsa.card": "2"})", "[]", 2).has_value());
+
+    // A sink the card listing does not show (a card without profiles) still counts.
+    const std::optional<SoundServerCard> sink_only =
+        sound_server_card_from("[]", sinks_with_channel_map("front-left,front-right,rear-left,rear-right"), 2);
+    ASSERT_TRUE(sink_only.has_value());
+    EXPECT_EQ(sink_only->sink_channels, 4);
+    EXPECT_NE(four_channel_advice(*sink_only).find("<the controller's card>"), std::string::npos);
 
     // A card whose sink is missing (its profile is off) has no channels to offer.
     const std::optional<SoundServerCard> without_sink = sound_server_card_from(CARDS, "[]", 2);

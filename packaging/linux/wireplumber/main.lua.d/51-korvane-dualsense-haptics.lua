@@ -1,0 +1,27 @@
+-- Korvane: the DualSense's haptic actuators are channels 3 and 4 of its USB
+-- audio interface, so its sound card must run its four-channel profile
+-- (Analog Surround 4.0, "output:analog-surround-40..."). The desktop may pick
+-- a stereo profile instead, which leaves the actuators unreachable. This
+-- fragment loads korvane-dualsense-haptics.lua, which keeps a DualSense's
+-- card on its four-channel profile whenever one is plugged in.
+--
+-- Install (WirePlumber 0.4, with its Lua configuration; Debian 12 ships 0.4.13):
+--   mkdir -p ~/.config/wireplumber/main.lua.d ~/.config/wireplumber/scripts
+--   cp packaging/linux/wireplumber/main.lua.d/51-korvane-dualsense-haptics.lua \
+--      ~/.config/wireplumber/main.lua.d/
+--   cp packaging/linux/wireplumber/scripts/korvane-dualsense-haptics.lua \
+--      ~/.config/wireplumber/scripts/
+--   systemctl --user restart wireplumber
+-- Remove both files (and restart WirePlumber) to undo it.
+--
+-- The same by hand, once, on PipeWire or PulseAudio (both remember the choice):
+--   pactl list cards short                  # the controller's card name
+--   pactl list cards                        # its profiles; pick the analog-surround-40 one
+--   pactl set-card-profile alsa_card.usb-Sony_Interactive_Entertainment_Wireless_Controller-00 \
+--       output:analog-surround-40+input:mono-fallback
+-- (take the card and profile names from the listing; they vary with the
+-- controller and the system). WirePlumber also offers `wpctl set-profile`.
+-- Ondrel's log names the card and the profile it needs when it finds the card
+-- on a stereo profile.
+
+load_script("korvane-dualsense-haptics.lua")
