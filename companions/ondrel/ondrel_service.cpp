@@ -3,20 +3,24 @@
 #include "common/clock.h"
 #include "output/output_service_settings.h"
 #include "ondrel/controller_model.h"
+#include "ondrel/dualsense_backend.h"
 #include "ondrel/event_journal.h"
 #include "ondrel/event_server.h"
 #include "ondrel/handoff_settings.h"
-#include "ondrel/null_backend.h"
+#include "ondrel/haptic_output.h"
 #include "ondrel/output_device_list.h"
 #include "ondrel/output_device_probe.h"
+#include "ondrel/report_log.h"
 #include "ondrel/server_configuration.h"
 #include "ondrel/server_log.h"
 #include "ondrel/shutdown_requests.h"
 #include "ondrel/simulated_controller.h"
+#include "ondrel/virtual_controller.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -99,36 +103,74 @@ bool output_device_usable(const std::string& device, const OutputDeviceListing& 
 // The port is bound before the devices are listed because the application
 // sends its first events as soon as it sees the port; the server holds them
 // until this answer. The probe returned, if any, must live until then.
-std::unique_ptr<OutputDeviceProbe> check_output_device(const ServerConfiguration& configuration, EventServer& server,
-                                                       const MonotonicClock& clock, ServerLog& log)
+// Called once the output device is known: whether the voices can be heard,
+// and whether the audio library may open the device (not while a listing
+// that hung still holds it, nor for a device that is not there).
+using OutputDeviceChecked = std::function<void(bool audible, bool may_open_device)>;
+
+std::unique_ptr<OutputDeviceProbe> check_output_device(const ServerConfiguration& configuration,
+                                                       const MonotonicClock& clock, ServerLog& log,
+                                                       const OutputDeviceChecked& checked)
 {
+    if (configuration.virtual_controller) {
+        log.info("virtual controller: the haptics are rendered without a playback device");
+        checked(true, false);
+        return nullptr;
+    }
     if (const std::optional<bool> usable = output_device_usable_without_listing(configuration, log)) {
-        server.output_device_checked(*usable);
+        checked(*usable, *usable);
         return nullptr;
     }
     auto probe = std::make_unique<OutputDeviceProbe>(
-        clock, DEVICE_CHECK_BUDGET, [&server, &log, device = configuration.output_device.value](
+        clock, DEVICE_CHECK_BUDGET, [checked, &log, device = configuration.output_device.value](
                                         const OutputDeviceListing& listing) {
-            server.output_device_checked(output_device_usable(device, listing, log));
+            const bool usable = output_device_usable(device, listing, log);
+            checked(usable, usable && !listing.timed_out);
         });
     probe->start();
     return probe;
 }
 
-std::unique_ptr<EventJournal> open_journal(const ServerConfiguration& configuration, ServerLog& log, bool& failed)
+// The journal or the report log, when asked for; `failed` when it was asked
+// for and cannot be written, which ends the start: a test or a user relies on it.
+template <typename File>
+std::unique_ptr<File> open_record(const std::string& path, std::string_view what, ServerLog& log, bool& failed)
 {
-    failed = false;
-    if (configuration.journal_path.value.empty()) {
+    if (path.empty()) {
         return nullptr;
     }
     std::string error;
-    std::unique_ptr<EventJournal> journal =
-        EventJournal::open(QString::fromStdString(configuration.journal_path.value), error);
-    if (!journal) {
-        log.error("cannot open the journal \"" + configuration.journal_path.value + "\": " + error);
+    std::unique_ptr<File> file = File::open(QString::fromStdString(path), error);
+    if (!file) {
+        log.error("cannot open the " + std::string(what) + " \"" + path + "\": " + error);
         failed = true;
     }
-    return journal;
+    return file;
+}
+
+std::unique_ptr<DualSenseConnector> make_connector(const ServerConfiguration& configuration)
+{
+    if (!configuration.virtual_controller) {
+        return make_hid_connector();
+    }
+    return std::make_unique<VirtualConnector>(*configuration.virtual_controller == VirtualControllerTransport::Usb
+                                                  ? ControllerTransport::Usb
+                                                  : ControllerTransport::Bluetooth);
+}
+
+std::unique_ptr<HapticOutput> open_haptics(const ServerConfiguration& configuration, bool may_open_device,
+                                           const MonotonicClock& clock, ServerLog& log)
+{
+    HapticOutputOptions options;
+    options.render_without_device = configuration.virtual_controller.has_value();
+    const bool opens_devices = may_open_device && !options.render_without_device;
+    options.device = opens_devices ? configuration.output_device.value : std::string();
+    options.export_device =
+        opens_devices && configuration.audio_export_enabled.value ? configuration.audio_export_device : std::string();
+    options.wav_path = configuration.haptics_wav_path;
+    std::unique_ptr<HapticOutput> output = open_haptic_output(options, clock, log);
+    log.info("haptics: " + output->description());
+    return output;
 }
 
 void log_configuration(const OndrelOptions& options, const ServerConfiguration& configuration, ServerLog& log)
@@ -160,6 +202,7 @@ int serve(const OndrelOptions& options, std::ostream& out, std::ostream& err)
     // Watched from the start, so a request that comes during the start-up
     // checks is handled as soon as the event loop runs.
     EventServer* active_server = nullptr;
+    DualSenseBackend* active_backend = nullptr;
     SimulatedController* active_simulation = nullptr;
     bool ending = false;
     const ShutdownRequests shutdown([&](const std::string& reason) {
@@ -167,6 +210,7 @@ int serve(const OndrelOptions& options, std::ostream& out, std::ostream& err)
             return;
         }
         active_server->release_triggers("end requested (" + reason + ")");
+        active_backend->stop();
         if (active_simulation != nullptr) {
             active_simulation->stop();
         }
@@ -181,15 +225,22 @@ int serve(const OndrelOptions& options, std::ostream& out, std::ostream& err)
     const ServerConfiguration configuration = resolve_server_configuration(options, settings, journal_environment());
     log_configuration(options, configuration, log);
 
-    bool journal_failed = false;
-    const std::unique_ptr<EventJournal> journal = open_journal(configuration, log, journal_failed);
-    if (journal_failed) {
+    bool record_failed = false;
+    const std::unique_ptr<EventJournal> journal =
+        open_record<EventJournal>(configuration.journal_path.value, "journal", log, record_failed);
+    const std::unique_ptr<ReportLog> report_log =
+        open_record<ReportLog>(configuration.report_log_path, "report log", log, record_failed);
+    if (record_failed) {
         return 1;
     }
 
     const SystemMonotonicClock clock;
     ControllerModel model(clock, configuration.master_gain_percent.value / 100.0);
-    NullBackend backend;
+    const std::unique_ptr<DualSenseConnector> connector = make_connector(configuration);
+    DualSenseBackend backend(clock, *connector, log,
+                             {.status_port = configuration.status_port,
+                              .report_input = !configuration.simulated_input(),
+                              .report_log = report_log.get()});
     log.info("backend: " + backend.description());
     EventServer server(clock, model, backend, log,
                        {.event_port = configuration.event_port,
@@ -200,19 +251,35 @@ int serve(const OndrelOptions& options, std::ostream& out, std::ostream& err)
         return 1;
     }
 
+    backend.start();
     std::unique_ptr<SimulatedController> simulated;
-    if (configuration.simulate_input) {
+    if (configuration.simulated_input()) {
         simulated = std::make_unique<SimulatedController>(clock, configuration.status_port, log);
         simulated->start();
     }
 
     active_server = &server;
+    active_backend = &backend;
     active_simulation = simulated.get();
     log.info("listening for events on 127.0.0.1:" + std::to_string(configuration.event_port));
-    const std::unique_ptr<OutputDeviceProbe> probe = check_output_device(configuration, server, clock, log);
+    // The haptics are opened once the device is known, after the port is
+    // bound: the audio library can take its time, and the application sends
+    // as soon as the port answers.
+    std::unique_ptr<HapticOutput> haptics;
+    const std::unique_ptr<OutputDeviceProbe> probe =
+        check_output_device(configuration, clock, log, [&](bool audible, bool may_open_device) {
+            haptics = open_haptics(configuration, may_open_device, clock, log);
+            backend.attach_haptics(haptics.get());
+            server.output_device_checked(audible);
+        });
     const int code = QCoreApplication::exec();
     active_server = nullptr;
+    active_backend = nullptr;
     active_simulation = nullptr;
+    backend.stop();
+    if (haptics) {
+        haptics->stop();
+    }
     log_counts(server.counts(), log);
     log.info("Ondrel stopped");
     return code;

@@ -1,9 +1,13 @@
 // The controller's report encodings: trigger effect blocks, the USB and
 // Bluetooth output reports, and the input reports read back.
+#include "common/clock.h"
+#include "ondrel/controller_model.h"
 #include "ondrel/crc32.h"
 #include "ondrel/dualsense_input_report.h"
 #include "ondrel/dualsense_output_report.h"
 #include "ondrel/dualsense_trigger_effect.h"
+#include "ondrel/event_datagram_reader.h"
+#include "ondrel/event_vocabulary.h"
 #include "ondrel/report_log.h"
 #include "ondrel/trigger_model.h"
 
@@ -85,6 +89,36 @@ TEST(TriggerEffectEncoding, OutOfRangeOutputsStayValid)
         const TriggerEffectBlock block = encode_trigger_effect(output);
         EXPECT_TRUE(block[0] == 0x05 || block[0] == 0x21 || block[0] == 0x26);
         EXPECT_EQ(block[2] & 0xFC, 0) << "only ten zones exist";
+    }
+}
+
+// Whatever the application sends, the controller gets a block it knows: one
+// of the three modes, zones within ten, a level within 1..8.
+TEST(TriggerEffectEncoding, WildEventsStillGiveValidBlocks)
+{
+    const char* const events[] = {
+        "TRIGGER_BRAKE|ts=1|force=99999|start=-5|end=nan",
+        "TRIGGER_BRAKE|ts=1|force=200|pulse=1e9|pulseRate=-4|start=300|end=2",
+        "TRIGGER_THROTTLE|ts=1|force=abc|vibrateAmp=80|vibrateFreq=9999|vibrateStartZone=-7",
+        "TRIGGER_GEAR_SHIFT|ts=1|side=both|strength=1e9|durationMs=-1|start=999",
+        "TRIGGER_COLLISION_KICK|ts=1|side=left|strength=inf|durationMs=1e12",
+        "TRIGGER_IMPACT_TICK|ts=1|amp=-8|freq=1e6|startZone=42|durationMs=50",
+        "TRIGGER_KERB_BUZZ|ts=1|left=1|right=1|leftAmp=99|leftFreq=-3|leftStartZone=99|rightAmp=nan",
+    };
+    ManualMonotonicClock clock(10.0);
+    ControllerModel model(clock, 1.0);
+    for (const char* event : events) {
+        model.apply(read_event_datagram(event, EventVocabulary::standard()));
+        for (const double later : {0.0, 0.01, 0.2}) {
+            clock.set_seconds(10.0 + later);
+            for (const TriggerSide side : {TriggerSide::Left, TriggerSide::Right}) {
+                const TriggerEffectBlock block = encode_trigger_effect(model.triggers().output(side, clock.now_seconds()));
+                EXPECT_TRUE(block[0] == 0x05 || block[0] == 0x21 || block[0] == 0x26) << event;
+                EXPECT_EQ(block[2] & 0xFC, 0) << event;
+                EXPECT_TRUE(std::all_of(block.begin() + 7, block.begin() + 9, [](std::uint8_t b) { return b == 0; }))
+                    << event;
+            }
+        }
     }
 }
 
