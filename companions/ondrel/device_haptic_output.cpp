@@ -33,9 +33,10 @@ std::string milliseconds(double seconds)
 
 std::string stream_format(const HapticAudioStream& stream)
 {
-    return std::to_string(HAPTIC_SAMPLE_RATE) + " Hz, " + std::to_string(HapticAudioStream::FRAMES_PER_BUFFER) +
-           "-frame buffers (" + milliseconds(static_cast<double>(HapticAudioStream::FRAMES_PER_BUFFER) / HAPTIC_SAMPLE_RATE) +
-           "), output latency " + milliseconds(stream.output_latency_s());
+    constexpr unsigned long FRAMES = HapticAudioStream::FRAMES_PER_BUFFER;
+    return std::to_string(HAPTIC_SAMPLE_RATE) + " Hz, " + std::to_string(FRAMES) + "-frame buffers (" +
+           milliseconds(static_cast<double>(FRAMES) / HAPTIC_SAMPLE_RATE) + "), output latency " +
+           milliseconds(stream.output_latency_s());
 }
 
 // "card NAME (profile P) with a 2-channel sink only", as far as it is known.
@@ -59,8 +60,8 @@ OpenedStream open_through_sound_server(const std::vector<AudioDevice>& devices, 
 {
     const SoundServerAnswer answer = ask_sound_server(card);
     if (!answer.card) {
-        log.warning("haptics: " + why_not_direct + ", and the sound server cannot be asked for its card: " + answer.error +
-                    "; haptics are not played");
+        log.warning("haptics: " + why_not_direct + ", and the sound server cannot be asked for its card: " +
+                    answer.error + "; haptics are not played");
         return {};
     }
     const SoundServerCard& server_card = *answer.card;
@@ -73,7 +74,8 @@ OpenedStream open_through_sound_server(const std::vector<AudioDevice>& devices, 
     const AudioDevice* client = sound_server_client_device(devices);
     if (client == nullptr) {
         log.warning("haptics: " + why_not_direct + "; the sound server's four-channel sink " + server_card.sink_name +
-                    " is there, but PortAudio lists no ALSA device reaching the sound server (pipewire, pulse, default)");
+                    " is there, but PortAudio lists no ALSA device reaching the sound server "
+                    "(pipewire, pulse, default)");
         return {};
     }
     const SoundServerTarget target(server_card.sink_name);
@@ -84,8 +86,8 @@ OpenedStream open_through_sound_server(const std::vector<AudioDevice>& devices, 
                     " cannot be opened through " + quoted(client->name) + ": " + error);
         return {};
     }
-    return {std::move(stream), "the sound server's four-channel sink " + server_card.sink_name + " through ALSA device " +
-                                   quoted(client->name) + " (" + why_not_direct + ")"};
+    return {std::move(stream), "the sound server's four-channel sink " + server_card.sink_name +
+                                   " through ALSA device " + quoted(client->name) + " (" + why_not_direct + ")"};
 }
 
 // The controller: four channels on the named device itself when it can be

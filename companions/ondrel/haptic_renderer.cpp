@@ -92,8 +92,9 @@ float soft_limited(float value)
     if (std::isnan(value)) {
         return 0.0F;
     }
-    constexpr float ROOM = 1.0F - HapticRenderer::LIMITER_KNEE;
-    const float bent = HapticRenderer::LIMITER_KNEE + ROOM * std::tanh((magnitude - HapticRenderer::LIMITER_KNEE) / ROOM);
+    constexpr float KNEE = HapticRenderer::LIMITER_KNEE;
+    constexpr float ROOM = 1.0F - KNEE;
+    const float bent = KNEE + ROOM * std::tanh((magnitude - KNEE) / ROOM);
     return std::copysign(bent, value);
 }
 
@@ -170,7 +171,7 @@ float HapticRenderer::wave(float phase, float drive) const noexcept
     const float fraction = position - static_cast<float>(index);
     const float below = sine_table_[static_cast<std::size_t>(index)];
     const float sine = below + fraction * (sine_table_[static_cast<std::size_t>(index) + 1] - below);
-    return shaped(sine, drive);
+    return drive > 0.0F ? shaped(sine, drive) : sine;
 }
 
 float HapticRenderer::next_wander(Oscillator& oscillator) const noexcept
@@ -183,6 +184,14 @@ float HapticRenderer::next_wander(Oscillator& oscillator) const noexcept
     --oscillator.wander_frames_left;
     oscillator.wander += oscillator.wander_step;
     return oscillator.wander;
+}
+
+// The pulse swells from its deepest dip to full level and back; its edge
+// steepens the swell towards an on/off gate.
+float HapticRenderer::pulse_gate(float phase, float depth, float edge_drive) const noexcept
+{
+    const float swell = 0.5F + 0.5F * wave(quarter_cycle_on(phase), edge_drive);
+    return 1.0F - depth * (1.0F - swell);
 }
 
 void HapticRenderer::render_oscillator(Oscillator& oscillator, std::span<float> out) const noexcept
@@ -204,10 +213,8 @@ void HapticRenderer::render_oscillator(Oscillator& oscillator, std::span<float> 
         const float wander = voice.pitch_noise_hz > 0.0F ? next_wander(oscillator) * wander_cycles : 0.0F;
         oscillator.left_phase = advanced(oscillator.left_phase, voice.left_hz * SAMPLE_PERIOD_S + wander);
         oscillator.right_phase = advanced(oscillator.right_phase, voice.right_hz * SAMPLE_PERIOD_S + wander);
-        // The pulse swells from its deepest dip to full level and back;
-        // its edge steepens the swell towards an on/off gate.
-        const float swell = 0.5F + 0.5F * wave(quarter_cycle_on(oscillator.pulse_phase), edge_drive);
-        const float gate = 1.0F - voice.pulse_depth * (1.0F - swell);
+        const float gate =
+            voice.pulse_depth > 0.0F ? pulse_gate(oscillator.pulse_phase, voice.pulse_depth, edge_drive) : 1.0F;
         oscillator.pulse_phase = advanced(oscillator.pulse_phase, voice.pulse_hz * SAMPLE_PERIOD_S);
         float* const sample = &out[frame * HAPTIC_CHANNELS];
         sample[LEFT_ACTUATOR_CHANNEL] += left_level * gate * wave(oscillator.left_phase, wave_drive);

@@ -64,6 +64,7 @@ private:
     void render_oscillator(Oscillator& oscillator, std::span<float> out) const noexcept;
     float next_wander(Oscillator& oscillator) const noexcept;
     float wave(float phase, float drive) const noexcept;
+    float pulse_gate(float phase, float depth, float edge_drive) const noexcept;
     static void limit_mix(std::span<float> out) noexcept;
 
     static constexpr int SINE_TABLE_SIZE = 1024;

@@ -131,8 +131,9 @@ void rev_limit(const EventFields& fields, const std::string& name, HapticEventVo
     const double onset = fields.number_in("rpmPosition", 96.0, 80.0, 99.0) - fade;
     const double intensity = std::clamp((rpm_percent - onset) / fade, 0.0, 1.0) *
                              fields.number_in("strengthScale", 1.0, 0.0, 1.2);
-    HapticVoice voice = stereo_voice(name, unit(fields, "left", 1.0) * intensity, unit(fields, "right", 1.0) * intensity,
-                                     rev_limit_pitch_hz(fields, max_rpm), volume(fields));
+    HapticVoice voice = stereo_voice(name, unit(fields, "left", 1.0) * intensity,
+                                     unit(fields, "right", 1.0) * intensity, rev_limit_pitch_hz(fields, max_rpm),
+                                     volume(fields));
     voice.texture = rev_limit_stutter(fields);
     voices.continuous.push_back(std::move(voice));
 }

@@ -112,11 +112,13 @@ SoundServerAnswer ask_sound_server(int alsa_card)
     }
     std::optional<SoundServerCard> card = sound_server_card_from(cards, sinks, alsa_card);
     if (!card) {
-        return {.card = std::nullopt, .error = "the sound server lists no card for ALSA card " + std::to_string(alsa_card)};
+        return {.card = std::nullopt,
+                .error = "the sound server lists no card for ALSA card " + std::to_string(alsa_card)};
     }
     return {.card = std::move(card), .error = {}};
 #else
-    return {.card = std::nullopt, .error = "no sound server to ask on this system (hw:" + std::to_string(alsa_card) + ")"};
+    return {.card = std::nullopt,
+            .error = "no sound server to ask on this system (hw:" + std::to_string(alsa_card) + ")"};
 #endif
 }
 

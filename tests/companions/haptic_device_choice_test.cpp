@@ -67,7 +67,8 @@ QByteArray sinks_with_channel_map(const char* channel_map)
 {
     return QByteArray(R"([{"index": 3, "name": "alsa_output.pci-0000_00_1f.3.analog-stereo",
                            "properties": {"alsa.card": "0"}, "channel_map": "front-left,front-right"},
-                          {"index": 88, "name": "alsa_output.usb-Sony_Interactive_Entertainment_Wireless_Controller-00.sink",
+                          {"index": 88,
+                           "name": "alsa_output.usb-Sony_Interactive_Entertainment_Wireless_Controller-00.sink",
                            "properties": {"alsa.card": "2"}, "channel_map": ")") +
            channel_map + R"("}])";
 }

@@ -241,9 +241,11 @@ TEST(HapticRenderer, BadNumbersInAnyFieldStillGiveBoundedOutput)
 {
     constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
     constexpr float INFINITE = std::numeric_limits<float>::infinity();
-    float RenderVoice::*const fields[] = {&RenderVoice::left,      &RenderVoice::right,       &RenderVoice::left_hz,
-                                          &RenderVoice::right_hz,  &RenderVoice::pulse_hz,    &RenderVoice::pulse_depth,
-                                          &RenderVoice::pulse_edge, &RenderVoice::sharpness, &RenderVoice::pitch_noise_hz};
+    float RenderVoice::*const fields[] = {
+        &RenderVoice::left,     &RenderVoice::right,       &RenderVoice::left_hz,
+        &RenderVoice::right_hz, &RenderVoice::pulse_hz,    &RenderVoice::pulse_depth,
+        &RenderVoice::pulse_edge, &RenderVoice::sharpness, &RenderVoice::pitch_noise_hz,
+    };
     for (float RenderVoice::*const field : fields) {
         for (const float bad : {NOT_A_NUMBER, INFINITE, -INFINITE, -5.0F, 1e30F}) {
             RenderVoice strange = voice(5, 80.0F, 1.0F, 1.0F);
@@ -320,9 +322,8 @@ TEST(HapticRendererWithModel, NoiseRangeWidensTheWheelspinSpectrum)
     // The share of the buzz's power within 2 Hz of its 70 Hz pitch.
     const auto share_near_pitch = [](const char* noise_range) {
         ModelRendering rendering;
-        const std::vector<float> out = channel_of(
-            rendering.render_steps(101, std::string("WHEELSPIN_BUZZ|left=0.5|right=0.5|hz=70|noiseRange=") + noise_range),
-            LEFT);
+        const std::string buzz = std::string("WHEELSPIN_BUZZ|left=0.5|right=0.5|hz=70|noiseRange=") + noise_range;
+        const std::vector<float> out = channel_of(rendering.render_steps(101, buzz), LEFT);
         const std::span<const float> settled = std::span(out).subspan(MODEL_STEP_FRAMES, ONE_SECOND);
         double near = 0.0;
         for (int hz = 68; hz <= 72; ++hz) {

@@ -102,7 +102,8 @@ TEST(RumbleKerbsVoice, SpeedSetsTheRidgePulsesAndSharpnessTheWave)
 
 TEST(WheelspinBuzzVoice, NoiseRangeIsThePitchWanderWithinItsRange)
 {
-    const PitchCase cases[] = {{"", 0.0}, {"|noiseRange=12.5", 12.5}, {"|noiseRange=99", 30.0}, {"|noiseRange=-4", 0.0}};
+    const PitchCase cases[] = {
+        {"", 0.0}, {"|noiseRange=12.5", 12.5}, {"|noiseRange=99", 30.0}, {"|noiseRange=-4", 0.0}};
     for (const PitchCase& c : cases) {
         const HapticVoice voice = only_continuous_voice(std::string("WHEELSPIN_BUZZ|left=1|right=1") + c.parameters);
         EXPECT_DOUBLE_EQ(voice.texture.pitch_noise_hz, c.hz) << c.parameters;

@@ -32,7 +32,8 @@ double amplitude_at(std::span<const float> signal, double hz)
         before_previous = previous;
         previous = current;
     }
-    const double power = previous * previous + before_previous * before_previous - coefficient * previous * before_previous;
+    const double power =
+        previous * previous + before_previous * before_previous - coefficient * previous * before_previous;
     return 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(signal.size());
 }
 
