@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 
 #include "common/clock.h"
+#include "hud/hud_factory.h"
 #include "shell/port_overrides.h"
 #include "shell/startup_scale.h"
 #include "shell/termination_signals.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     const orv::SystemMonotonicClock clock;
     const orv::SystemWallClock wall_clock;
     orv::MainWindowOptions options;
+    options.hud_factory = orv::make_hud_windows;
     // End-to-end test runs move the two local output ports off the standard ones.
     orv::apply_port_overrides_from_environment(options);
     orv::MainWindow window(clock, wall_clock, std::move(options), scale);

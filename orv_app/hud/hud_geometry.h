@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace orv {
+
+// HUD sizes and positions are kept in canonical pixels (a 100 % main UI
+// scale). The whole application runs with Qt's scale factor set to the
+// startup UI scale, so a HUD divides by that factor to stay the same size and
+// in the same place on screen whatever the main UI scale.
+
+// The percent as a factor: 100 when it is no number, at least 0.01.
+double normalized_main_ui_scale_factor(std::int64_t percent);
+// Canonical to logical and back, halves to even; the factor is at least 0.01.
+int hud_logical_value(double canonical, double factor);
+int hud_canonical_value(double logical, double factor);
+// A canonical coordinate on the snap grid (halves to the even multiple);
+// unchanged for a grid of 1 or less.
+int snapped_canonical_value(int canonical, std::int64_t snap_pixel);
+
+}  // namespace orv

@@ -1,0 +1,249 @@
+#include "hud/hud_overlay_base.h"
+
+#include "hud/hud_geometry.h"
+#include "state/app_state.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv {
+
+namespace {
+
+constexpr std::int64_t MIN_SCALE_PERCENT = 50;
+constexpr std::int64_t MAX_SCALE_PERCENT = 200;
+constexpr std::int64_t MIN_OPACITY_PERCENT = 10;
+constexpr std::int64_t MAX_OPACITY_PERCENT = 100;
+constexpr double OPACITY_TOLERANCE = 0.001;
+
+// The squared distance from a point to a rectangle (0 inside it).
+double distance_squared(const QPoint& point, const QRect& rect)
+{
+    const double dx = std::max({rect.left() - point.x(), 0, point.x() - rect.right()});
+    const double dy = std::max({rect.top() - point.y(), 0, point.y() - rect.bottom()});
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+HudOverlayBase::HudOverlayBase(AppState& state, const HudSpec& spec)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      state_(state),
+      spec_(spec),
+      scale_factor_(normalized_main_ui_scale_factor(state.startup_main_ui_scale))
+{
+    setWindowTitle(QString::fromUtf8(spec.title));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);
+    apply_geometry_from_state(true);
+}
+
+QString HudOverlayBase::hud_name() const
+{
+    return QString::fromUtf8(spec_.name);
+}
+
+QSize HudOverlayBase::base_size() const
+{
+    return {spec_.width, spec_.height};
+}
+
+void HudOverlayBase::paint_hud(QPainter&, const QSizeF&) {}
+
+bool HudOverlayBase::should_show() const
+{
+    const HudState& hud = state_.hud;
+    const auto item = hud.items.find(spec_.name);
+    if (item == hud.items.end() || !item->second.enabled || hud.shortcut_hidden) {
+        return false;
+    }
+    // Standby hide keeps the HUDs off the menus and the replays: they show
+    // only while driving telemetry arrives.
+    return !hud.standby_hide ||
+           (state_.packet_status == PacketStatus::RECEIVING && state_.telemetry.has_active_hud_telemetry());
+}
+
+void HudOverlayBase::sync_to_state()
+{
+    const bool wanted = should_show();
+    if (!wanted) {
+        if (isVisible()) {
+            hide();
+        }
+        return;
+    }
+    if (!isVisible()) {
+        apply_geometry_from_state(true);
+        show();
+    }
+    apply_geometry_from_state(false);
+    update();
+}
+
+bool HudOverlayBase::is_shown() const
+{
+    return isVisible();
+}
+
+QPoint HudOverlayBase::canonical_position() const
+{
+    return {hud_canonical_value(pos().x(), scale_factor_), hud_canonical_value(pos().y(), scale_factor_)};
+}
+
+QPoint HudOverlayBase::default_position() const
+{
+    return {spec_.default_x, spec_.default_y};
+}
+
+void HudOverlayBase::repaint_window()
+{
+    update();
+}
+
+void HudOverlayBase::close_window()
+{
+    close();
+}
+
+QPoint HudOverlayBase::stored_logical_position() const
+{
+    const auto item = state_.hud.items.find(spec_.name);
+    const bool stored = item != state_.hud.items.end() && item->second.x && item->second.y;
+    const double x = stored ? static_cast<double>(*item->second.x) : spec_.default_x;
+    const double y = stored ? static_cast<double>(*item->second.y) : spec_.default_y;
+    return {hud_logical_value(x, scale_factor_), hud_logical_value(y, scale_factor_)};
+}
+
+void HudOverlayBase::apply_geometry_from_state(bool force)
+{
+    const auto item = state_.hud.items.find(spec_.name);
+    const bool has_item = item != state_.hud.items.end();
+    const double scale =
+        has_item ? static_cast<double>(std::clamp(item->second.scale, MIN_SCALE_PERCENT, MAX_SCALE_PERCENT)) / 100.0
+                 : 1.0;
+    const int opacity_percent =
+        has_item ? static_cast<int>(std::clamp(item->second.opacity, MIN_OPACITY_PERCENT, MAX_OPACITY_PERCENT))
+                 : 100;
+    const QSize base = base_size();
+    const QSize size(hud_logical_value(base.width() * scale, scale_factor_),
+                     hud_logical_value(base.height() * scale, scale_factor_));
+    const QPoint position = drag_offset_ ? pos() : stored_logical_position();
+    const GeometrySignature signature{size.width(), size.height(), position.x(), position.y(), opacity_percent};
+    if (!force && applied_ == signature) {
+        return;
+    }
+    const double opacity = opacity_percent / 100.0;
+    if (force || std::abs(windowOpacity() - opacity) > OPACITY_TOLERANCE) {
+        setWindowOpacity(opacity);
+    }
+    if (force || this->size() != size) {
+        setFixedSize(size);
+    }
+    const QPoint placed = on_a_visible_screen(position, size);
+    if (!drag_offset_ && (force || pos() != placed)) {
+        move(placed);
+    }
+    applied_ = signature;
+}
+
+// A stored position on no current screen (a monitor since unplugged) would
+// put the window where nobody can see or drag it: it goes to the nearest
+// screen instead, without changing what is stored.
+QPoint HudOverlayBase::on_a_visible_screen(QPoint logical, QSize size) const
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const QRect wanted(logical, size);
+    if (screens.isEmpty() || std::any_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
+            return screen->availableGeometry().intersects(wanted);
+        })) {
+        return logical;
+    }
+    const QScreen* nearest = *std::min_element(screens.begin(), screens.end(), [&](const QScreen* a, const QScreen* b) {
+        return distance_squared(logical, a->availableGeometry()) < distance_squared(logical, b->availableGeometry());
+    });
+    const QRect area = nearest->availableGeometry();
+    return {std::clamp(logical.x(), area.left(), std::max(area.left(), area.right() - size.width() + 1)),
+            std::clamp(logical.y(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1))};
+}
+
+QPoint HudOverlayBase::snapped_position(QPoint logical) const
+{
+    const HudState& hud = state_.hud;
+    if (!hud.snap_enabled || hud.snap_pixel <= 1) {
+        return logical;
+    }
+    const auto snap = [&](int value) {
+        const int canonical = hud_canonical_value(value, scale_factor_);
+        return hud_logical_value(snapped_canonical_value(canonical, hud.snap_pixel), scale_factor_);
+    };
+    return {snap(logical.x()), snap(logical.y())};
+}
+
+void HudOverlayBase::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    drag_offset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    event->accept();
+}
+
+void HudOverlayBase::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !drag_offset_) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    move(snapped_position(event->globalPosition().toPoint() - *drag_offset_));
+    event->accept();
+}
+
+void HudOverlayBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!drag_offset_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    drag_offset_.reset();
+    const QPoint snapped = snapped_position(pos());
+    if (snapped != pos()) {
+        move(snapped);
+    }
+    const QPoint canonical = canonical_position();
+    state_.set_hud_position(spec_.name, canonical.x(), canonical.y());
+    applied_.reset();
+    event->accept();
+}
+
+void HudOverlayBase::paint_into(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    paint_hud(painter, QSizeF(size()));
+}
+
+void HudOverlayBase::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paint_into(painter);
+}
+
+QImage HudOverlayBase::render_image()
+{
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint_into(painter);
+    return image;
+}
+
+}  // namespace orv
