@@ -239,7 +239,10 @@ void HudOverlayBase::paintEvent(QPaintEvent*)
 
 QImage HudOverlayBase::render_image()
 {
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    // In device pixels, as the window appears on screen at the UI scale.
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     paint_into(painter);

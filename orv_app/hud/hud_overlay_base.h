@@ -53,8 +53,8 @@ public:
     // Whether the state asks for the window to be shown now.
     bool should_show() const;
     // The content painted at the window's current size into a transparent
-    // image, as a repaint would (filters advance): for the gallery, the
-    // tests and the benchmarks.
+    // image in device pixels, as a repaint would (filters advance): for the
+    // gallery, the tests and the benchmarks.
     QImage render_image();
 
 protected:

@@ -158,6 +158,16 @@ TEST(GalleryProgram, WritesEveryPageAtTheWindowSizeAndReportsDialogsNotBuiltYet)
             EXPECT_TRUE(run.errors.contains(QStringLiteral("skipped dialog-%1.png").arg(shot.name)));
         }
     }
+    // The HUDs that paint, each at its base size.
+    const struct {
+        const char* file;
+        QSize size;
+    } huds[] = {{"hud-preset.png", {220, 62}}};
+    for (const auto& hud : huds) {
+        const QString path = pictures.filePath(QString::fromUtf8(hud.file));
+        EXPECT_EQ(png_size(path), hud.size) << hud.file;
+        EXPECT_TRUE(run.written.contains(path)) << hud.file;
+    }
     // One line per file written, nothing else.
     for (const QString& line : run.written) {
         EXPECT_TRUE(QFileInfo::exists(line)) << line.toStdString();

@@ -14,7 +14,11 @@ QString GalleryCamera::take(QWidget& widget, const QString& file_name) const
     // can post more.
     QApplication::processEvents();
     QApplication::processEvents();
-    const QImage image = widget.grab().toImage();
+    return save(widget.grab().toImage(), file_name);
+}
+
+QString GalleryCamera::save(const QImage& image, const QString& file_name) const
+{
     if (image.isNull()) {
         return QStringLiteral("nothing to grab");
     }
@@ -22,6 +26,17 @@ QString GalleryCamera::take(QWidget& widget, const QString& file_name) const
         return QStringLiteral("cannot write ") + path(file_name);
     }
     return {};
+}
+
+bool report_picture(const GalleryCamera& camera, const QString& error, const QString& file_name, std::ostream& out,
+                    std::ostream& err)
+{
+    if (!error.isEmpty()) {
+        err << "korvane-gallery: " << file_name.toStdString() << ": " << error.toStdString() << '\n';
+        return false;
+    }
+    out << camera.path(file_name).toStdString() << '\n';
+    return true;
 }
 
 }  // namespace orv::gallery

@@ -3,6 +3,7 @@
 
 #include "korvane-gallery/gallery_run.h"
 #include "korvane-gallery/gallery_camera.h"
+#include "korvane-gallery/gallery_huds.h"
 #include "korvane-gallery/gallery_sandbox.h"
 #include "korvane-gallery/gallery_shots.h"
 
@@ -19,13 +20,7 @@ namespace {
 bool report_shot(const GalleryCamera& camera, QWidget& widget, const QString& file_name, std::ostream& out,
                  std::ostream& err)
 {
-    const QString error = camera.take(widget, file_name);
-    if (!error.isEmpty()) {
-        err << "korvane-gallery: " << file_name.toStdString() << ": " << error.toStdString() << '\n';
-        return false;
-    }
-    out << camera.path(file_name).toStdString() << '\n';
-    return true;
+    return report_picture(camera, camera.take(widget, file_name), file_name, out, err);
 }
 
 bool write_pages(MainWindow& window, const GalleryCamera& camera, std::ostream& out, std::ostream& err)
@@ -96,8 +91,9 @@ int run_gallery(const GalleryOptions& options, const QString& package_source, st
     const GalleryCamera camera(out_dir);
     const bool pages_written = write_pages(gallery_window.window(), camera, out, err);
     const bool dialogs_written = write_dialogs(gallery_window.window(), camera, out, err);
+    const bool huds_written = write_huds(gallery_window, options, camera, out, err);
     gallery_window.window().close();
-    return pages_written && dialogs_written ? GALLERY_OK : GALLERY_RENDER_FAILED;
+    return pages_written && dialogs_written && huds_written ? GALLERY_OK : GALLERY_RENDER_FAILED;
 }
 
 }  // namespace orv::gallery

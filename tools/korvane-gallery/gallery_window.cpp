@@ -3,12 +3,15 @@
 #include "common/receiver_event.h"
 #include "korvane-sim/scenarios.h"
 #include "korvane-sim/sim_output.h"
+#include "hud/hud_factory.h"
 #include "runtime/developer_guard.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QTimer>
 #include <QUdpSocket>
+
+#include <algorithm>
 
 namespace orv::gallery {
 
@@ -22,6 +25,27 @@ constexpr double SCENARIO_RATE_HZ = 60.0;
 // Long enough for the window's last start-up timer (the output server
 // request) to have fired, so that it never lands between two pictures.
 constexpr int STARTUP_SETTLE_MS = MainWindow::OUTPUT_SERVICE_STARTUP_DELAY_MS + 100;
+
+// The simulator's car is naturally aspirated. The gallery fits it with a
+// turbo, so that the Engine HUD shows its boost meter: vacuum while the
+// throttle is closed, boost building with throttle above 2500 rpm.
+double throttle_share(const TelemetryFrame& frame)
+{
+    return std::clamp(static_cast<double>(frame.throttle.value_or(0.0F)) / 255.0, 0.0, 1.0);
+}
+
+float turbo_boost_psi(const TelemetryFrame& frame)
+{
+    const double throttle = throttle_share(frame);
+    const double spool = std::clamp((static_cast<double>(frame.rpm.value_or(0.0F)) - 2500.0) / 2500.0, 0.0, 1.0);
+    return static_cast<float>(16.0 * spool * throttle - 11.0 * (1.0 - throttle));
+}
+
+// A car without a turbo shows only manifold vacuum.
+float vacuum_psi(const TelemetryFrame& frame)
+{
+    return static_cast<float>(-11.0 * (1.0 - throttle_share(frame)));
+}
 
 // A port the system hands out, so that the input receiver never collides
 // with a Korvane that runs beside the gallery.
@@ -57,6 +81,7 @@ MainWindowOptions GalleryWindow::window_options(const GallerySandbox& sandbox)
         [] { return AudioDeviceQuery{AudioDeviceQueryStatus::OK, {{"DualSense Wireless Controller", 4}}, ""}; },
         [] { return SystemAudioListing{false, {}, "no listing"}; }};
     options.sleeper = &sleeper_;
+    options.hud_factory = make_hud_windows;
     options.settings_dialogs = settings_dialogs_.get();
     return options;
 }
@@ -85,15 +110,40 @@ std::size_t GalleryWindow::feed_scenario(const GalleryOptions& options)
 {
     const std::vector<sim::SimPacket> packets =
         sim::build_scenario_packets(options.scenario, SCENARIO_SEED, SCENARIO_RATE_HZ);
-    for (const sim::SimPacket& packet : packets) {
-        clock_.set_seconds(CLOCK_START_SECONDS + packet.time_s);
-        wall_clock_.set_ms(static_cast<std::int64_t>((sim::SIM_CAPTURE_START_SECONDS + packet.time_s) * 1000.0));
-        const ReceiverEvent event =
-            ReceiverEvent::make_packet(sim::encode_sim_packet(packet, options.game), std::nullopt, clock_.now_seconds());
-        window_->_apply_bridge_result(window_->engine->handle_receiver_event(event));
+    for (sim::SimPacket packet : packets) {
+        packet.frame.boost = turbo_boost_psi(packet.frame);
+        feed(packet, options.game);
     }
     window_->refresh_shell_state();
     return packets.size();
+}
+
+std::size_t GalleryWindow::feed_naturally_aspirated_car(const GalleryOptions& options, double seconds)
+{
+    const std::vector<sim::SimPacket> packets =
+        sim::build_scenario_packets(options.scenario, SCENARIO_SEED, SCENARIO_RATE_HZ);
+    const auto count = std::min(packets.size(), static_cast<std::size_t>(seconds * SCENARIO_RATE_HZ));
+    const double resumed_at = last_fed_time_s_ + 1.0 / SCENARIO_RATE_HZ;
+    const double slice_start = count > 0 ? packets[packets.size() - count].time_s : 0.0;
+    for (std::size_t index = packets.size() - count; index < packets.size(); ++index) {
+        sim::SimPacket packet = packets[index];
+        packet.frame.car_ordinal = packet.frame.car_ordinal.value_or(0) + 1;
+        packet.frame.boost = vacuum_psi(packet.frame);
+        packet.time_s = resumed_at + packet.time_s - slice_start;
+        feed(packet, options.game);
+    }
+    window_->refresh_shell_state();
+    return count;
+}
+
+void GalleryWindow::feed(const sim::SimPacket& packet, GameMode game)
+{
+    clock_.set_seconds(CLOCK_START_SECONDS + packet.time_s);
+    wall_clock_.set_ms(static_cast<std::int64_t>((sim::SIM_CAPTURE_START_SECONDS + packet.time_s) * 1000.0));
+    const ReceiverEvent event =
+        ReceiverEvent::make_packet(sim::encode_sim_packet(packet, game), std::nullopt, clock_.now_seconds());
+    window_->_apply_bridge_result(window_->engine->handle_receiver_event(event));
+    last_fed_time_s_ = packet.time_s;
 }
 
 }  // namespace orv::gallery

@@ -7,6 +7,7 @@
 #include "common/sleeper.h"
 #include "korvane-gallery/gallery_options.h"
 #include "korvane-gallery/gallery_sandbox.h"
+#include "korvane-sim/frame_script.h"
 
 #include <memory>
 #include <string>
@@ -31,11 +32,15 @@ public:
     // telemetry tick does, with the clocks at each frame's time; returns how
     // many frames were fed.
     std::size_t feed_scenario(const GalleryOptions& options);
+    // Drives the scenario's last `seconds` again in a second car without a
+    // turbo, after the first; returns how many frames were fed.
+    std::size_t feed_naturally_aspirated_car(const GalleryOptions& options, double seconds);
 
     MainWindow& window() { return *window_; }
 
 private:
     MainWindowOptions window_options(const GallerySandbox& sandbox);
+    void feed(const sim::SimPacket& packet, GameMode game);
     void quiet_receivers();
 
     ManualMonotonicClock clock_;
@@ -43,6 +48,7 @@ private:
     NoSleeper sleeper_;
     std::unique_ptr<SettingsDialogs> settings_dialogs_;
     std::unique_ptr<MainWindow> window_;
+    double last_fed_time_s_ = 0.0;
 };
 
 }  // namespace orv::gallery
