@@ -12,8 +12,11 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace orv {
 namespace {
@@ -53,6 +56,25 @@ QPoint on_gauge(double degrees, double radius)
 {
     const double radians = degrees * std::numbers::pi / 180.0;
     return pixel_at(80.0 + radius * std::cos(radians), 80.0 - radius * std::sin(radians));
+}
+
+struct GaugeSample {
+    double degrees;
+    double radius;
+    const char* color;  // nullptr: fully transparent
+    const char* what;
+};
+
+void expect_gauge_shows(const QImage& image, std::initializer_list<GaugeSample> samples)
+{
+    for (const GaugeSample& each : samples) {
+        const QColor actual = image.pixelColor(on_gauge(each.degrees, each.radius));
+        if (each.color == nullptr) {
+            EXPECT_EQ(actual.alpha(), 0) << each.what;
+        } else {
+            EXPECT_TRUE(same_colour(actual, each.color)) << each.what << ": " << actual.name().toStdString();
+        }
+    }
 }
 
 // The middle of bar segment `index` in the Digital Bar's 500 × 96 design.
@@ -252,18 +274,18 @@ TEST_F(RpmHudWindowTest, EachRepaintAdvancesTheRpmFilterOnce)
     EXPECT_DOUBLE_EQ(*state.telemetry.rpm_hud_display_rpm, 1900.0) << "one step of 45 % toward the reading";
 }
 
-TEST_F(RpmHudWindowTest, ClassicZonesTicksAndSeeThroughCentre)
+TEST_F(RpmHudWindowTest, ClassicZonesAndSeeThroughCentre)
 {
     const QImage image = paint(RpmHudOverlay::CLASSIC_STYLE);
     ASSERT_EQ(image.size(), QSize(160, 160));
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(20.0, 72.0)), "#805200")) << "shift zone, 6800 to 7680";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(5.0, 74.0)), "#8C0437")) << "red zone";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(-4.0, 74.0)), "#8C0437")) << "7° past the end";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(-10.0, 74.0)), "#151a20")) << "face beyond the red zone";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(100.0, 72.0)), "#20272f")) << "low band";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(243.0, 72.0)), "#20272f")) << "low band before 0";
-    EXPECT_EQ(image.pixelColor(on_gauge(90.0, 30.0)).alpha(), 0) << "the centre is erased";
-    EXPECT_EQ(image.pixelColor(2, 2).alpha(), 0) << "outside the face";
+    expect_gauge_shows(image, {{20.0, 72.0, "#805200", "shift zone, 6800 to 7680"},
+                               {5.0, 74.0, "#8C0437", "red zone from 7680"},
+                               {-4.0, 74.0, "#8C0437", "red zone 7° past the end"},
+                               {-10.0, 74.0, "#151a20", "face beyond the red zone"},
+                               {100.0, 72.0, "#20272f", "low band"},
+                               {243.0, 72.0, "#20272f", "low band before 0"},
+                               {90.0, 30.0, nullptr, "the centre is erased"},
+                               {135.0, 110.0, nullptr, "outside the face"}});
 }
 
 TEST_F(RpmHudWindowTest, ClassicNeedleAndShiftGuide)
@@ -271,8 +293,8 @@ TEST_F(RpmHudWindowTest, ClassicNeedleAndShiftGuide)
     state.telemetry.last_rpm = 4000.0F;
     learn_shift_guide(6000.0);
     const QImage image = paint(RpmHudOverlay::CLASSIC_STYLE);
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(120.0, 45.0)), "#f1c40f")) << "needle at half the scale";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(60.0, 45.0)), "#ff304f")) << "guide at 6000 of 8000";
+    expect_gauge_shows(image, {{120.0, 45.0, "#f1c40f", "needle at half the scale"},
+                               {60.0, 45.0, "#ff304f", "guide at 6000 of 8000"}});
 }
 
 TEST_F(RpmHudWindowTest, ClassicGearTurnsYellowFromEightyFivePercent)
@@ -297,9 +319,10 @@ TEST_F(RpmHudWindowTest, ClassicTrailKeepsOnlyFortyTwoDegrees)
     // from 240° to 156°.
     state.telemetry.last_rpm = 7000.0F;
     const QImage image = paint(RpmHudOverlay::CLASSIC_STYLE);
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(170.0, 55.0)), "#f1c40f")) << "inside the trail";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(195.0, 55.0)), "#f1c40f")) << "42° behind the needle";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(205.0, 55.0)), "#151a20")) << "beyond 42°";
+    // Sampled inside the ring of tick labels, so no label decides the colour.
+    expect_gauge_shows(image, {{170.0, 45.0, "#f1c40f", "inside the trail"},
+                               {195.0, 45.0, "#f1c40f", "42° behind the needle"},
+                               {205.0, 45.0, "#151a20", "beyond 42°"}});
 }
 
 TEST_F(RpmHudWindowTest, ModernBandRedEndAndMarker)
@@ -307,12 +330,12 @@ TEST_F(RpmHudWindowTest, ModernBandRedEndAndMarker)
     state.telemetry.last_rpm = 4000.0F;
     learn_shift_guide(6000.0);
     const QImage image = paint(RpmHudOverlay::MODERN_STYLE);
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(150.0, 67.0)), "#F5F5F5")) << "lit below 4000";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(100.0, 67.0)), "#050608")) << "unlit above 4000";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(20.0, 67.0)), "#960D52")) << "red from 6800";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(40.0, 67.0)), "#050608")) << "not red below 6800";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(60.0, 67.0)), "#DD3739")) << "marker across the band";
-    EXPECT_TRUE(same_colour(image.pixelColor(on_gauge(60.0, 78.0)), "#DD3739")) << "marker beyond the band";
+    expect_gauge_shows(image, {{150.0, 67.0, "#F5F5F5", "lit below 4000"},
+                               {100.0, 67.0, "#050608", "unlit above 4000"},
+                               {20.0, 67.0, "#960D52", "red from 6800"},
+                               {40.0, 67.0, "#050608", "not red below 6800"},
+                               {60.0, 67.0, "#DD3739", "marker across the band"},
+                               {60.0, 78.0, "#DD3739", "marker beyond the band"}});
 }
 
 TEST(RpmDigitalBar, RedPartStartsAtSegmentThirtyFour)
