@@ -44,7 +44,7 @@ constexpr int SPEED_LABEL_FONT_SIZE = 12;
 constexpr double SPEED_NUMBER_TOP = CENTRE.y() + 31.0;
 constexpr double SPEED_NUMBER_HEIGHT = 42.0;
 constexpr int SPEED_NUMBER_FONT_SIZE = 32;
-// Room left of a text so its outline is not clipped at the box's edge.
+// A little room beside the text for its outline.
 constexpr double SPEED_TEXT_MARGIN = 2.0;
 
 // Draws the steps in order; each sets its own pen and brush.
