@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <array>
+#include <utility>
 
 namespace orv::gallery {
 
@@ -15,6 +16,33 @@ namespace {
 constexpr int SETTLING_PAINTS = 30;
 constexpr double NATURALLY_ASPIRATED_SECONDS = 3.0;
 constexpr std::array<const char*, 3> RPM_STYLES = {"Classic", "Modern", "Digital Bar"};
+
+// How a frame shows off a HUD: the moment with the highest score is pictured.
+struct MomentChoice {
+    const char* hud;
+    const char* file_name;
+    double (*score)(const TelemetryFrame& frame);
+};
+
+double boost_score(const TelemetryFrame& frame)
+{
+    return frame.boost.value_or(0.0F);
+}
+
+constexpr std::array<MomentChoice, 1> MOMENT_CHOICES = {{
+    {"Engine", "hud-engine.png", boost_score},
+}};
+
+std::size_t best_frame(const std::vector<sim::SimPacket>& packets, double (*score)(const TelemetryFrame&))
+{
+    std::size_t best = 0;
+    for (std::size_t index = 1; index < packets.size(); ++index) {
+        if (score(packets[index].frame) > score(packets[best].frame)) {
+            best = index;
+        }
+    }
+    return best;
+}
 
 QString hud_file_name(QString name)
 {
@@ -33,14 +61,19 @@ bool blank(const QImage& image)
     return true;
 }
 
-bool write_hud(HudOverlayBase& hud, const QString& file_name, const GalleryCamera& camera, std::ostream& out,
-               std::ostream& err)
+QImage settled_image(HudOverlayBase& hud)
 {
     hud.sync_to_state();
     QImage image;
     for (int paint = 0; paint < SETTLING_PAINTS; ++paint) {
         image = hud.render_image();
     }
+    return image;
+}
+
+bool write_image(const QImage& image, const QString& file_name, const GalleryCamera& camera, std::ostream& out,
+                 std::ostream& err)
+{
     if (blank(image)) {
         err << "korvane-gallery: skipped " << file_name.toStdString() << " (not built yet)\n";
         return true;
@@ -48,16 +81,10 @@ bool write_hud(HudOverlayBase& hud, const QString& file_name, const GalleryCamer
     return report_picture(camera, camera.save(image, file_name), file_name, out, err);
 }
 
-// Every HUD window shows for the pictures, in the gallery's own state.
-void show_every_hud(MainWindow& window)
+bool write_hud(HudOverlayBase& hud, const QString& file_name, const GalleryCamera& camera, std::ostream& out,
+               std::ostream& err)
 {
-    window.state.hud.standby_hide = false;
-    window.state.hud.shortcut_hidden = false;
-    for (const auto& hud : window.hud_overlays) {
-        if (HudItemState* item = window.state.hud.items.get(hud->hud_name().toStdString())) {
-            item->enabled = true;
-        }
-    }
+    return write_image(settled_image(hud), file_name, camera, out, err);
 }
 
 bool write_rpm_styles(MainWindow& window, HudOverlayBase& hud, const GalleryCamera& camera, std::ostream& out,
@@ -87,21 +114,66 @@ HudOverlayBase* hud_named(MainWindow& window, const QString& name)
 
 }  // namespace
 
-bool write_huds(GalleryWindow& gallery_window, const GalleryOptions& options, const GalleryCamera& camera,
-                std::ostream& out, std::ostream& err)
+void show_every_hud(MainWindow& window)
+{
+    window.state.hud.standby_hide = false;
+    window.state.hud.shortcut_hidden = false;
+    for (const auto& hud : window.hud_overlays) {
+        if (HudItemState* item = window.state.hud.items.get(hud->hud_name().toStdString())) {
+            item->enabled = true;
+        }
+    }
+}
+
+HudMoments::HudMoments(MainWindow& window, const std::vector<sim::SimPacket>& packets) : window_(window)
+{
+    for (const MomentChoice& choice : MOMENT_CHOICES) {
+        if (hud_named(window, QString::fromUtf8(choice.hud)) != nullptr && !packets.empty()) {
+            moments_.push_back(
+                {QString::fromUtf8(choice.hud), QString::fromUtf8(choice.file_name), best_frame(packets, choice.score)});
+        }
+    }
+}
+
+void HudMoments::on_frame(std::size_t index)
+{
+    for (const Moment& moment : moments_) {
+        if (index + SETTLING_PAINTS < moment.index || index > moment.index) {
+            continue;
+        }
+        HudOverlayBase* hud = hud_named(window_, moment.hud);
+        hud->sync_to_state();
+        QImage image = hud->render_image();
+        if (index == moment.index) {
+            images_[moment.file_name] = std::move(image);
+        }
+    }
+}
+
+const QImage* HudMoments::image_for(const QString& file_name) const
+{
+    const auto found = images_.find(file_name);
+    return found == images_.end() ? nullptr : &found->second;
+}
+
+bool write_huds(GalleryWindow& gallery_window, const GalleryOptions& options, const HudMoments& moments,
+                const GalleryCamera& camera, std::ostream& out, std::ostream& err)
 {
     MainWindow& window = gallery_window.window();
-    show_every_hud(window);
     bool all_written = true;
     for (const auto& handle : window.hud_overlays) {
         auto* hud = dynamic_cast<HudOverlayBase*>(handle.get());
         if (hud == nullptr) {
             continue;
         }
-        all_written = (hud->hud_name() == QStringLiteral("RPM")
-                           ? write_rpm_styles(window, *hud, camera, out, err)
-                           : write_hud(*hud, hud_file_name(hud->hud_name()), camera, out, err)) &&
-                      all_written;
+        const QString file_name = hud_file_name(hud->hud_name());
+        if (hud->hud_name() == QStringLiteral("RPM")) {
+            all_written = write_rpm_styles(window, *hud, camera, out, err) && all_written;
+        } else if (const QImage* image = moments.image_for(file_name)) {
+            all_written = write_image(*image, file_name, camera, out, err) && all_written;
+        } else {
+            all_written = write_hud(*hud, file_name, camera, out, err) && all_written;
+        }
     }
     if (HudOverlayBase* engine = hud_named(window, QStringLiteral("Engine"))) {
         gallery_window.feed_naturally_aspirated_car(options, NATURALLY_ASPIRATED_SECONDS);

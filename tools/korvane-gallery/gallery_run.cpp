@@ -86,12 +86,14 @@ int run_gallery(const GalleryOptions& options, const QString& package_source, st
     }
     GalleryWindow gallery_window;
     gallery_window.create(sandbox, options);
-    gallery_window.feed_scenario(options);
+    show_every_hud(gallery_window.window());
+    HudMoments hud_moments(gallery_window.window(), GalleryWindow::scenario_packets(options));
+    gallery_window.feed_scenario(options, [&hud_moments](std::size_t index) { hud_moments.on_frame(index); });
 
     const GalleryCamera camera(out_dir);
     const bool pages_written = write_pages(gallery_window.window(), camera, out, err);
     const bool dialogs_written = write_dialogs(gallery_window.window(), camera, out, err);
-    const bool huds_written = write_huds(gallery_window, options, camera, out, err);
+    const bool huds_written = write_huds(gallery_window, options, hud_moments, camera, out, err);
     gallery_window.window().close();
     return pages_written && dialogs_written && huds_written ? GALLERY_OK : GALLERY_RENDER_FAILED;
 }

@@ -106,13 +106,25 @@ void GalleryWindow::quiet_receivers()
     window_->dualsense_input_receiver->stop();
 }
 
-std::size_t GalleryWindow::feed_scenario(const GalleryOptions& options)
+std::vector<sim::SimPacket> GalleryWindow::scenario_packets(const GalleryOptions& options)
 {
-    const std::vector<sim::SimPacket> packets =
+    std::vector<sim::SimPacket> packets =
         sim::build_scenario_packets(options.scenario, SCENARIO_SEED, SCENARIO_RATE_HZ);
-    for (sim::SimPacket packet : packets) {
+    for (sim::SimPacket& packet : packets) {
         packet.frame.boost = turbo_boost_psi(packet.frame);
-        feed(packet, options.game);
+    }
+    return packets;
+}
+
+std::size_t GalleryWindow::feed_scenario(const GalleryOptions& options,
+                                         const std::function<void(std::size_t)>& watcher)
+{
+    const std::vector<sim::SimPacket> packets = scenario_packets(options);
+    for (std::size_t index = 0; index < packets.size(); ++index) {
+        feed(packets[index], options.game);
+        if (watcher) {
+            watcher(index);
+        }
     }
     window_->refresh_shell_state();
     return packets.size();

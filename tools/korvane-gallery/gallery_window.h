@@ -9,7 +9,9 @@
 #include "korvane-gallery/gallery_sandbox.h"
 #include "korvane-sim/frame_script.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace orv::gallery {
@@ -31,7 +33,11 @@ public:
     // Hands every frame of the scenario to the engine bridge, as the
     // telemetry tick does, with the clocks at each frame's time; returns how
     // many frames were fed.
-    std::size_t feed_scenario(const GalleryOptions& options);
+    // `watcher`, when given, is called after each frame with its index.
+    std::size_t feed_scenario(const GalleryOptions& options,
+                              const std::function<void(std::size_t)>& watcher = {});
+    // The scenario's frames as feed_scenario hands them in.
+    static std::vector<sim::SimPacket> scenario_packets(const GalleryOptions& options);
     // Drives the scenario's last `seconds` again in a second car without a
     // turbo, after the first; returns how many frames were fed.
     std::size_t feed_naturally_aspirated_car(const GalleryOptions& options, double seconds);
