@@ -1,7 +1,9 @@
 #include "hud/hud_factory.h"
 
+#include "hud/engine_hud_overlay.h"
 #include "hud/hud_overlay_base.h"
 #include "hud/preset_hud_overlay.h"
+#include "hud/rpm_hud_overlay.h"
 
 #include <array>
 #include <functional>
@@ -34,8 +36,8 @@ const std::array<MakeHud, 10>& every_day_huds()
         blank({"Tire", "Tire HUD", 112, 160, 332, 100}),
         blank({"Steer", "Steer HUD", 68, 160, 456, 100}),
         blank({"Haptic Viz", "Haptic Viz HUD", 68, 160, 536, 100}),
-        blank({"RPM", "RPM HUD", 160, 160, 616, 100}),
-        blank({"Engine", "Engine HUD", 76, 160, 788, 100}),
+        painted<RpmHudOverlay>(),
+        painted<EngineHudOverlay>(),
         blank({"Trigger", "Trigger HUD", 152, 184, 876, 100}),
         painted<PresetHudOverlay>(),
         blank({"Drift", "Drift HUD", 200, 160, 312, 308}),

@@ -239,6 +239,10 @@ void HudOverlayBase::paintEvent(QPaintEvent*)
 
 QImage HudOverlayBase::render_image()
 {
+    // The size may still be the one the base chose at construction, before a
+    // subclass's own base size could count (a constructor cannot call the
+    // subclass's override): a hidden window is sized from the state first.
+    apply_geometry_from_state(false);
     // In device pixels, as the window appears on screen at the UI scale.
     const qreal ratio = devicePixelRatioF();
     QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);

@@ -162,7 +162,9 @@ TEST(GalleryProgram, WritesEveryPageAtTheWindowSizeAndReportsDialogsNotBuiltYet)
     const struct {
         const char* file;
         QSize size;
-    } huds[] = {{"hud-preset.png", {220, 62}}};
+    } huds[] = {{"hud-preset.png", {220, 62}},      {"hud-rpm-classic.png", {160, 160}},
+                {"hud-rpm-modern.png", {160, 160}}, {"hud-rpm-digital-bar.png", {240, 46}},
+                {"hud-engine.png", {76, 160}},      {"hud-engine-vacuum.png", {76, 160}}};
     for (const auto& hud : huds) {
         const QString path = pictures.filePath(QString::fromUtf8(hud.file));
         EXPECT_EQ(png_size(path), hud.size) << hud.file;
