@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace orv::gallery {
@@ -29,8 +30,37 @@ double boost_score(const TelemetryFrame& frame)
     return frame.boost.value_or(0.0F);
 }
 
-constexpr std::array<MomentChoice, 1> MOMENT_CHOICES = {{
+double brake_score(const TelemetryFrame& frame)
+{
+    return frame.brake.value_or(0.0F);
+}
+
+// A wall hit: the hardest jolt of the scenario leaves the impact marks.
+double jolt_score(const TelemetryFrame& frame)
+{
+    return std::abs(frame.accel_x.value_or(0.0F)) + std::abs(frame.accel_z.value_or(0.0F));
+}
+
+// A drift: the car sliding sideways fastest.
+double slide_score(const TelemetryFrame& frame)
+{
+    return std::abs(frame.velocity_x.value_or(0.0F));
+}
+
+// Kerbs and rough ground give the haptic effects most to show.
+double rumble_score(const TelemetryFrame& frame)
+{
+    return frame.surface_rumble_fl.value_or(0.0F) + frame.surface_rumble_fr.value_or(0.0F) +
+           static_cast<double>(frame.wheel_on_rumble_strip_fl.value_or(0) + frame.wheel_on_rumble_strip_fr.value_or(0));
+}
+
+constexpr std::array<MomentChoice, 6> MOMENT_CHOICES = {{
     {"Engine", "hud-engine.png", boost_score},
+    {"Pedal", "hud-pedal.png", brake_score},
+    {"Trigger", "hud-trigger.png", brake_score},
+    {"G-force", "hud-g-force.png", jolt_score},
+    {"Drift", "hud-drift.png", slide_score},
+    {"Haptic Viz", "hud-haptic-viz.png", rumble_score},
 }};
 
 std::size_t best_frame(const std::vector<sim::SimPacket>& packets, double (*score)(const TelemetryFrame&))
