@@ -3,10 +3,13 @@
 // images staying inside their tracks whatever the engines report.
 #include "common/clock.h"
 #include "hud/debug_hud_short_names.h"
+#include "hud/haptic_debug_hud_overlay.h"
+#include "hud/haptic_debug_hud_row.h"
 #include "hud/trigger_debug_hud_overlay.h"
 #include "hud/trigger_debug_hud_row.h"
 #include "shell/theme.h"
 #include "state/app_state.h"
+#include "state/debug_effect_names.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -150,6 +154,48 @@ TEST(DebugHudShortNames, ShortFormOrTheWholeName)
     EXPECT_EQ(trigger_debug_short_name("Kerb Wave").toStdString(), "Kerb Wave");
 }
 
+// ---- Debug Haptic rows ----
+
+TEST(HapticDebugRow, ChannelsCarryLabelsLevelsAndTheMarkersPlace)
+{
+    const HapticDebugSpec spec{40.0, 0.25, 0.0, 80.0, 1.0};
+    const auto [left, right] = haptic_debug_channels("Gear Shift Bite - Core", spec);
+    EXPECT_EQ(left.label.toStdString(), "Shift Core L");
+    EXPECT_EQ(right.label.toStdString(), "Shift Core R");
+    EXPECT_DOUBLE_EQ(left.level, 25.0);
+    EXPECT_EQ(left.marker_hz, 80.0);
+    EXPECT_DOUBLE_EQ(right.level, 0.0);
+    EXPECT_EQ(right.marker_hz, std::nullopt) << "a silent side shows no frequency";
+}
+
+struct ChannelCase {
+    const char* name;
+    double share;
+    double frequency;
+    double level;
+    std::optional<double> marker_hz;
+    const char* level_text;
+};
+
+TEST(HapticDebugRow, BrokenOutputStaysInsideTheMeter)
+{
+    const std::vector<ChannelCase> cases{
+        {"0 Hz shows no marker", 0.5, 0.0, 50.0, std::nullopt, "050"},
+        {"frequency not a number", 0.5, NaN, 50.0, std::nullopt, "050"},
+        {"1e9 Hz at the top of the band", 0.5, 1e9, 50.0, 160.0, "050"},
+        {"level of 1e9", 1e9, 60.0, 100.0, 60.0, "100"},
+        {"level not a number", NaN, 60.0, 0.0, std::nullopt, "000"},
+        {"negative level", -0.3, 60.0, 0.0, std::nullopt, "000"},
+        {"small level rounds to whole digits", 0.054, 60.0, 5.4, 60.0, "005"},
+    };
+    for (const ChannelCase& c : cases) {
+        const HapticDebugChannel left = haptic_debug_channels("Road Bumps", {50.0, c.share, 0.0, c.frequency, 0.0})[0];
+        EXPECT_DOUBLE_EQ(left.level, c.level) << c.name;
+        EXPECT_EQ(left.marker_hz, c.marker_hz) << c.name;
+        EXPECT_EQ(haptic_debug_level_text(left.level).toStdString(), c.level_text) << c.name;
+    }
+}
+
 // ---- the windows drawn ----
 
 // A state whose debug HUDs are enabled at `scale` percent, set before a
@@ -225,6 +271,82 @@ TEST(TriggerDebugHudImage, BrokenOutputIsDrawnInsideTheMeters)
         ASSERT_FALSE(marker.empty()) << "row at " << y;
         EXPECT_GE(marker.front(), 112 - 4) << "row at " << y;
         EXPECT_LE(marker.back(), 112 + 4) << "pulse start 0 wobbles at most 3 units: row at " << y;
+    }
+    window.close_window();
+}
+
+class HapticDebugHudRows : public ::testing::TestWithParam<int> {};
+
+TEST_P(HapticDebugHudRows, EveryRowIsInsideTheWindow)
+{
+    const int scale = GetParam();
+    DebugHudState state(scale);
+    HapticDebugHudOverlay window(state);
+    window.sync_to_state();
+    ASSERT_EQ(window.size(), QSize(280 * scale / 100, HapticDebugHudOverlay::HEIGHT * scale / 100));
+    const QImage image = window.render_image();
+    const QRectF inside_panel(2, 30, 276, HapticDebugHudOverlay::HEIGHT - 32);  // below the heading
+    ASSERT_EQ(state.haptic_debug.specs.size(), HAPTIC_DEBUG_EFFECT_NAMES.size());
+    for (std::size_t index = 0; index < HAPTIC_DEBUG_EFFECT_NAMES.size(); ++index) {
+        const QRectF card = HapticDebugHudOverlay::row_card(index);
+        EXPECT_TRUE(inside_panel.contains(card)) << "row " << index;
+        if (index > 0) {
+            EXPECT_GT(card.top(), HapticDebugHudOverlay::row_card(index - 1).bottom()) << "row " << index;
+        }
+        const QPointF sample = QPointF(12, card.center().y()) * scale / 100.0;
+        EXPECT_TRUE(looks_like(image.pixelColor(sample.toPoint()), ROW_CARD)) << "row " << index;
+    }
+    window.close_window();
+}
+
+INSTANTIATE_TEST_SUITE_P(HudScales, HapticDebugHudRows, ::testing::Values(100, 200));
+
+TEST(HapticDebugHudImage, ChannelShowsLevelAndFrequencyMarker)
+{
+    DebugHudState state;
+    *state.haptic_debug.specs.get("Gear Shift Bite - Core") = {50.0, 0.5, 0.0, 80.0, 1.0};
+    HapticDebugHudOverlay window(state);
+    window.sync_to_state();
+    const QImage image = window.render_image();
+    const int left_line = 43;
+    EXPECT_EQ(columns_with(image, left_line - 1, left_line + 1, palette_color("accent_2")).back(), 183)
+        << "the level bar ends at half the track";
+    const std::vector<int> marker = columns_with(image, left_line - 4, left_line + 4, palette_color("accent"));
+    ASSERT_FALSE(marker.empty());
+    EXPECT_EQ(marker.front(), 177) << "80 Hz marker centred at 112 + 72";
+    EXPECT_EQ(marker.back(), 190);
+    EXPECT_TRUE(columns_with(image, left_line + 8, left_line + 16, palette_color("accent")).empty())
+        << "the silent right channel has no marker";
+    EXPECT_TRUE(looks_like(image.pixelColor(230, left_line), LANE)) << "the track beyond the level";
+    window.close_window();
+}
+
+TEST(HapticDebugHudImage, BrokenOutputIsDrawnInsideTheMeters)
+{
+    DebugHudState state;
+    for (auto& [name, spec] : state.haptic_debug.specs) {
+        spec = {NaN, 1e9, NaN, 1e9, NaN};
+    }
+    state.haptic_debug.specs.get("Road Bumps")->frequency = 0.0;
+    HapticDebugHudOverlay window(state);
+    window.sync_to_state();
+    const QImage image = window.render_image();
+    for (std::size_t index = 0; index < HAPTIC_DEBUG_EFFECT_NAMES.size(); ++index) {
+        const int left_line = 43 + 31 * static_cast<int>(index);
+        const std::vector<int> bar = columns_with(image, left_line - 1, left_line + 1, palette_color("accent_2"));
+        ASSERT_FALSE(bar.empty()) << "row " << index;
+        EXPECT_EQ(bar.front(), 112) << "row " << index;
+        EXPECT_EQ(bar.back(), 255) << "a level of 1e9 fills the track, no further: row " << index;
+        EXPECT_TRUE(columns_with(image, left_line + 11, left_line + 13, palette_color("accent_2")).empty())
+            << "a right level that is not a number draws no bar: row " << index;
+        const std::vector<int> marker = columns_with(image, left_line - 4, left_line + 4, palette_color("accent"));
+        if (HAPTIC_DEBUG_EFFECT_NAMES[index] == "Road Bumps") {
+            EXPECT_TRUE(marker.empty()) << "0 Hz shows no marker";
+            continue;
+        }
+        ASSERT_FALSE(marker.empty()) << "row " << index;
+        EXPECT_EQ(marker.front(), 249) << "1e9 Hz at the band's top, 256: row " << index;
+        EXPECT_EQ(marker.back(), 262) << "row " << index;
     }
     window.close_window();
 }
