@@ -67,15 +67,10 @@ double shown_level(double level, double peak)
     return clamp_finite(level / std::max(MIN_PEAK, peak), 0.0, 1.0);
 }
 
-const MonotonicClock& system_clock()
-{
-    static const SystemMonotonicClock clock;
-    return clock;
-}
 
 }  // namespace
 
-HapticVizHudOverlay::HapticVizHudOverlay(AppState& state) : HapticVizHudOverlay(state, system_clock()) {}
+HapticVizHudOverlay::HapticVizHudOverlay(AppState& state) : HapticVizHudOverlay(state, state.telemetry.clock()) {}
 
 HapticVizHudOverlay::HapticVizHudOverlay(AppState& state, const MonotonicClock& clock)
     : HudOverlayBase(state, {"Haptic Viz", "Haptic Viz HUD", WIDTH, HEIGHT, 536, 100}), clock_(clock)

@@ -21,8 +21,7 @@ public:
     static constexpr int HEIGHT = 160;
 
     explicit HapticVizHudOverlay(AppState& state);
-    // The state does not hand out its clock, so the window reads the same
-    // process-wide monotonic time itself; tests pass a manual clock.
+    // Time comes from the state's clock; tests may pass another one.
     HapticVizHudOverlay(AppState& state, const MonotonicClock& clock);
 
     const HapticVizSpectrum& spectrum() const { return spectrum_; }

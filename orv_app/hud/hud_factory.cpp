@@ -1,9 +1,16 @@
 #include "hud/hud_factory.h"
 
 #include "hud/engine_hud_overlay.h"
+#include "hud/haptic_debug_hud_overlay.h"
+#include "hud/haptic_viz_hud_overlay.h"
 #include "hud/hud_overlay_base.h"
+#include "hud/pedal_hud_overlay.h"
 #include "hud/preset_hud_overlay.h"
 #include "hud/rpm_hud_overlay.h"
+#include "hud/steer_hud_overlay.h"
+#include "hud/tire_hud_overlay.h"
+#include "hud/trigger_debug_hud_overlay.h"
+#include "hud/trigger_hud_overlay.h"
 
 #include <array>
 #include <functional>
@@ -31,14 +38,14 @@ MakeHud painted()
 const std::array<MakeHud, 10>& every_day_huds()
 {
     static const std::array<MakeHud, 10> huds{
-        blank({"Pedal", "Pedal HUD", 68, 160, 80, 100}),
+        painted<PedalHudOverlay>(),
         blank({"G-force", "G-force HUD", 160, 160, 160, 100}),
-        blank({"Tire", "Tire HUD", 112, 160, 332, 100}),
-        blank({"Steer", "Steer HUD", 68, 160, 456, 100}),
-        blank({"Haptic Viz", "Haptic Viz HUD", 68, 160, 536, 100}),
+        painted<TireHudOverlay>(),
+        painted<SteerHudOverlay>(),
+        painted<HapticVizHudOverlay>(),
         painted<RpmHudOverlay>(),
         painted<EngineHudOverlay>(),
-        blank({"Trigger", "Trigger HUD", 152, 184, 876, 100}),
+        painted<TriggerHudOverlay>(),
         painted<PresetHudOverlay>(),
         blank({"Drift", "Drift HUD", 200, 160, 312, 308}),
     };
@@ -48,8 +55,8 @@ const std::array<MakeHud, 10>& every_day_huds()
 const std::array<MakeHud, 2>& debug_huds()
 {
     static const std::array<MakeHud, 2> huds{
-        blank({"Debug Haptic", "Debug Haptic HUD", 280, 318, 524, 308}),
-        blank({"Debug Trigger", "Debug Trigger HUD", 280, 238, 816, 308}),
+        painted<HapticDebugHudOverlay>(),
+        painted<TriggerDebugHudOverlay>(),
     };
     return huds;
 }

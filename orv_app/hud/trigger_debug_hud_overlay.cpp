@@ -58,15 +58,10 @@ QRectF lane(int index, double meter_y, double from_units, double width_units)
     return {METER_X + from_units, meter_y + index * LANE_STEP, width_units, LANE_HEIGHT};
 }
 
-const MonotonicClock& system_clock()
-{
-    static const SystemMonotonicClock clock;
-    return clock;
-}
 
 }  // namespace
 
-TriggerDebugHudOverlay::TriggerDebugHudOverlay(AppState& state) : TriggerDebugHudOverlay(state, system_clock()) {}
+TriggerDebugHudOverlay::TriggerDebugHudOverlay(AppState& state) : TriggerDebugHudOverlay(state, state.telemetry.clock()) {}
 
 TriggerDebugHudOverlay::TriggerDebugHudOverlay(AppState& state, const MonotonicClock& clock)
     : HudOverlayBase(state, {"Debug Trigger", "Debug Trigger HUD", WIDTH, HEIGHT, 816, 308}), clock_(clock)

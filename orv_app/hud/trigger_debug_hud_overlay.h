@@ -18,7 +18,7 @@ public:
     static constexpr int WIDTH = 280;
     static constexpr int HEIGHT = 238;
 
-    // The pulse start markers wobble by the system's monotonic clock.
+    // The pulse start markers wobble by the state's clock.
     explicit TriggerDebugHudOverlay(AppState& state);
     // The markers wobble by `clock`, which must outlive the window.
     TriggerDebugHudOverlay(AppState& state, const MonotonicClock& clock);

@@ -49,15 +49,10 @@ std::size_t index_of(TriggerHudSide side)
     return side == TriggerHudSide::L2 ? 0 : 1;
 }
 
-const MonotonicClock& system_clock()
-{
-    static const SystemMonotonicClock clock;
-    return clock;
-}
 
 }  // namespace
 
-TriggerHudOverlay::TriggerHudOverlay(AppState& state) : TriggerHudOverlay(state, system_clock()) {}
+TriggerHudOverlay::TriggerHudOverlay(AppState& state) : TriggerHudOverlay(state, state.telemetry.clock()) {}
 
 TriggerHudOverlay::TriggerHudOverlay(AppState& state, const MonotonicClock& clock)
     : HudOverlayBase(state, {"Trigger", "Trigger HUD", WIDTH, HEIGHT, 876, 100}), clock_(clock)

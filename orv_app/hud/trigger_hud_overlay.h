@@ -23,8 +23,7 @@ public:
     static constexpr int HEIGHT = 184;
 
     explicit TriggerHudOverlay(AppState& state);
-    // The state does not hand out its clock, so the window reads the same
-    // process-wide monotonic time itself; tests pass a manual clock.
+    // Time comes from the state's clock; tests may pass another one.
     TriggerHudOverlay(AppState& state, const MonotonicClock& clock);
 
     // The cell a trigger's gauge is fitted into, in design units.

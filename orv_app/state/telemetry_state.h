@@ -90,6 +90,10 @@ public:
 
     void record_frame(const TelemetryFrame& frame);
 
+    // The clock the state was given: the HUD windows animate and age their
+    // marks on it, so tests, replays and the gallery drive them too.
+    const MonotonicClock& clock() const { return *clock_; }
+
     bool has_active_hud_telemetry() const;
 
     std::optional<double> raw_telemetry_value_for(std::string_view item) const;
