@@ -1,6 +1,8 @@
 #include "hud/hud_factory.h"
 
+#include "hud/drift_hud_overlay.h"
 #include "hud/engine_hud_overlay.h"
+#include "hud/g_force_hud_overlay.h"
 #include "hud/haptic_debug_hud_overlay.h"
 #include "hud/haptic_viz_hud_overlay.h"
 #include "hud/hud_overlay_base.h"
@@ -22,13 +24,6 @@ namespace {
 
 using MakeHud = std::function<std::unique_ptr<HudOverlayBase>(AppState&)>;
 
-// A HUD whose painting has not been written yet: the window follows the
-// state like any other and draws nothing.
-MakeHud blank(HudSpec spec)
-{
-    return [spec](AppState& state) { return std::make_unique<HudOverlayBase>(state, spec); };
-}
-
 template <typename Overlay>
 MakeHud painted()
 {
@@ -39,7 +34,7 @@ const std::array<MakeHud, 10>& every_day_huds()
 {
     static const std::array<MakeHud, 10> huds{
         painted<PedalHudOverlay>(),
-        blank({"G-force", "G-force HUD", 160, 160, 160, 100}),
+        painted<GForceHudOverlay>(),
         painted<TireHudOverlay>(),
         painted<SteerHudOverlay>(),
         painted<HapticVizHudOverlay>(),
@@ -47,7 +42,7 @@ const std::array<MakeHud, 10>& every_day_huds()
         painted<EngineHudOverlay>(),
         painted<TriggerHudOverlay>(),
         painted<PresetHudOverlay>(),
-        blank({"Drift", "Drift HUD", 200, 160, 312, 308}),
+        painted<DriftHudOverlay>(),
     };
     return huds;
 }
