@@ -164,7 +164,11 @@ TEST(GalleryProgram, WritesEveryPageAtTheWindowSizeAndReportsDialogsNotBuiltYet)
         QSize size;
     } huds[] = {{"hud-preset.png", {220, 62}},      {"hud-rpm-classic.png", {160, 160}},
                 {"hud-rpm-modern.png", {160, 160}}, {"hud-rpm-digital-bar.png", {240, 46}},
-                {"hud-engine.png", {76, 160}},      {"hud-engine-vacuum.png", {76, 160}}};
+                {"hud-engine.png", {76, 160}},      {"hud-engine-vacuum.png", {76, 160}},
+                {"hud-pedal.png", {68, 160}},       {"hud-g-force.png", {160, 160}},
+                {"hud-tire.png", {112, 160}},       {"hud-steer.png", {68, 160}},
+                {"hud-haptic-viz.png", {68, 160}},  {"hud-trigger.png", {152, 184}},
+                {"hud-drift.png", {200, 160}}};
     for (const auto& hud : huds) {
         const QString path = pictures.filePath(QString::fromUtf8(hud.file));
         EXPECT_EQ(png_size(path), hud.size) << hud.file;
