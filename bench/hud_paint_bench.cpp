@@ -7,8 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <array>
 #include <memory>
 #include <string>
@@ -93,19 +91,3 @@ BENCHMARK(BM_EngineHud)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orv
-
-// Widgets need a QApplication; without a display the offscreen platform serves.
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
