@@ -9,7 +9,6 @@
 #include <QPainter>
 
 #include <array>
-#include <cmath>
 
 namespace orv {
 
@@ -75,13 +74,6 @@ constexpr double HUB_RIM_WIDTH = 2.0;
 double shown_fraction(double value)
 {
     return clamp_finite(value, 0.0, 1.0);
-}
-
-void draw_text_at(QPainter& painter, QPointF baseline, const QFont& font, const QColor& color, const QString& text)
-{
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(baseline, text);
 }
 
 void paint_card(QPainter& painter)

@@ -67,6 +67,14 @@ QFont hud_sans_font(int point_size, bool bold)
     return bold_font({"Segoe UI", "Liberation Sans", "DejaVu Sans", "sans-serif"}, point_size, bold);
 }
 
+void draw_text_at(QPainter& painter, const QPointF& baseline, const QFont& font, const QColor& color,
+                  const QString& text)
+{
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(baseline, text);
+}
+
 void draw_outlined_text(QPainter& painter, const QRectF& box, int flags, const QString& text, const QColor& fill,
                         const QColor& outline, int thickness)
 {

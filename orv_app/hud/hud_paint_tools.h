@@ -21,6 +21,10 @@ QFont hud_mono_font(int point_size);
 // "Segoe UI" at `point_size`; Liberation Sans where it is missing.
 QFont hud_sans_font(int point_size, bool bold);
 
+// Plain text from a baseline point in one font and colour.
+void draw_text_at(QPainter& painter, const QPointF& baseline, const QFont& font, const QColor& color,
+                  const QString& text);
+
 // Text drawn in `outline` at every integer offset (dx, dy) with
 // 0 < dx² + dy² ≤ thickness², then once in `fill` at the exact place: in a
 // box with alignment flags, or from a baseline point.

@@ -13,13 +13,6 @@ namespace {
 
 constexpr int GAME_LABEL_CHARACTERS = 10;
 
-void draw_text_at(QPainter& painter, QPointF baseline, const QFont& font, const QColor& color, const QString& text)
-{
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(baseline, text);
-}
-
 }  // namespace
 
 PresetHudOverlay::PresetHudOverlay(AppState& state)
