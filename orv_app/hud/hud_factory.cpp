@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace orv {
 
@@ -65,9 +66,18 @@ HudWindowList make_hud_windows(AppState& state, bool developer_mode)
         windows.push_back(make(state));
     }
     if (developer_mode) {
-        for (const MakeHud& make : debug_huds()) {
-            windows.push_back(make(state));
+        for (auto& window : make_debug_hud_windows(state)) {
+            windows.push_back(std::move(window));
         }
+    }
+    return windows;
+}
+
+HudWindowList make_debug_hud_windows(AppState& state)
+{
+    HudWindowList windows;
+    for (const MakeHud& make : debug_huds()) {
+        windows.push_back(make(state));
     }
     return windows;
 }

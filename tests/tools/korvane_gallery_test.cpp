@@ -168,7 +168,8 @@ TEST(GalleryProgram, WritesEveryPageAtTheWindowSizeAndReportsDialogsNotBuiltYet)
                 {"hud-pedal.png", {68, 160}},       {"hud-g-force.png", {160, 160}},
                 {"hud-tire.png", {112, 160}},       {"hud-steer.png", {68, 160}},
                 {"hud-haptic-viz.png", {68, 160}},  {"hud-trigger.png", {152, 184}},
-                {"hud-drift.png", {200, 160}}};
+                {"hud-drift.png", {200, 160}},      {"hud-debug-trigger.png", {280, 238}},
+                {"hud-debug-haptic.png", {280, 408}}};
     for (const auto& hud : huds) {
         const QString path = pictures.filePath(QString::fromUtf8(hud.file));
         EXPECT_EQ(png_size(path), hud.size) << hud.file;

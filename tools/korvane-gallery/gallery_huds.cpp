@@ -54,10 +54,12 @@ double rumble_score(const TelemetryFrame& frame)
            static_cast<double>(frame.wheel_on_rumble_strip_fl.value_or(0) + frame.wheel_on_rumble_strip_fr.value_or(0));
 }
 
-constexpr std::array<MomentChoice, 6> MOMENT_CHOICES = {{
+constexpr std::array<MomentChoice, 8> MOMENT_CHOICES = {{
     {"Engine", "hud-engine.png", boost_score},
     {"Pedal", "hud-pedal.png", brake_score},
     {"Trigger", "hud-trigger.png", brake_score},
+    {"Debug Trigger", "hud-debug-trigger.png", brake_score},
+    {"Debug Haptic", "hud-debug-haptic.png", rumble_score},
     {"G-force", "hud-g-force.png", jolt_score},
     {"Drift", "hud-drift.png", slide_score},
     {"Haptic Viz", "hud-haptic-viz.png", rumble_score},
@@ -132,11 +134,11 @@ bool write_rpm_styles(MainWindow& window, HudOverlayBase& hud, const GalleryCame
     return all_written;
 }
 
-HudOverlayBase* hud_named(MainWindow& window, const QString& name)
+HudOverlayBase* hud_named(GalleryWindow& gallery_window, const QString& name)
 {
-    for (const auto& hud : window.hud_overlays) {
+    for (HudWindowHandle* hud : gallery_window.every_hud()) {
         if (hud->hud_name() == name) {
-            return dynamic_cast<HudOverlayBase*>(hud.get());
+            return dynamic_cast<HudOverlayBase*>(hud);
         }
     }
     return nullptr;
@@ -144,21 +146,23 @@ HudOverlayBase* hud_named(MainWindow& window, const QString& name)
 
 }  // namespace
 
-void show_every_hud(MainWindow& window)
+void show_every_hud(GalleryWindow& gallery_window)
 {
+    MainWindow& window = gallery_window.window();
     window.state.hud.standby_hide = false;
     window.state.hud.shortcut_hidden = false;
-    for (const auto& hud : window.hud_overlays) {
+    for (HudWindowHandle* hud : gallery_window.every_hud()) {
         if (HudItemState* item = window.state.hud.items.get(hud->hud_name().toStdString())) {
             item->enabled = true;
         }
     }
 }
 
-HudMoments::HudMoments(MainWindow& window, const std::vector<sim::SimPacket>& packets) : window_(window)
+HudMoments::HudMoments(GalleryWindow& gallery_window, const std::vector<sim::SimPacket>& packets)
+    : gallery_window_(gallery_window)
 {
     for (const MomentChoice& choice : MOMENT_CHOICES) {
-        if (hud_named(window, QString::fromUtf8(choice.hud)) != nullptr && !packets.empty()) {
+        if (hud_named(gallery_window, QString::fromUtf8(choice.hud)) != nullptr && !packets.empty()) {
             moments_.push_back(
                 {QString::fromUtf8(choice.hud), QString::fromUtf8(choice.file_name), best_frame(packets, choice.score)});
         }
@@ -171,7 +175,7 @@ void HudMoments::on_frame(std::size_t index)
         if (index + SETTLING_PAINTS < moment.index || index > moment.index) {
             continue;
         }
-        HudOverlayBase* hud = hud_named(window_, moment.hud);
+        HudOverlayBase* hud = hud_named(gallery_window_, moment.hud);
         hud->sync_to_state();
         QImage image = hud->render_image();
         if (index == moment.index) {
@@ -191,8 +195,8 @@ bool write_huds(GalleryWindow& gallery_window, const GalleryOptions& options, co
 {
     MainWindow& window = gallery_window.window();
     bool all_written = true;
-    for (const auto& handle : window.hud_overlays) {
-        auto* hud = dynamic_cast<HudOverlayBase*>(handle.get());
+    for (HudWindowHandle* handle : gallery_window.every_hud()) {
+        auto* hud = dynamic_cast<HudOverlayBase*>(handle);
         if (hud == nullptr) {
             continue;
         }
@@ -205,11 +209,11 @@ bool write_huds(GalleryWindow& gallery_window, const GalleryOptions& options, co
             all_written = write_hud(*hud, file_name, camera, out, err) && all_written;
         }
     }
-    if (HudOverlayBase* engine = hud_named(window, QStringLiteral("Engine"))) {
+    if (HudOverlayBase* engine = hud_named(gallery_window, QStringLiteral("Engine"))) {
         gallery_window.feed_naturally_aspirated_car(options, NATURALLY_ASPIRATED_SECONDS);
         all_written = write_hud(*engine, QStringLiteral("hud-engine-vacuum.png"), camera, out, err) && all_written;
     }
-    for (const auto& hud : window.hud_overlays) {
+    for (HudWindowHandle* hud : gallery_window.every_hud()) {
         hud->close_window();
     }
     return all_written;

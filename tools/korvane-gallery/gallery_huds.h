@@ -16,7 +16,7 @@
 namespace orv::gallery {
 
 // Shows every HUD window for the pictures, in the gallery's own state.
-void show_every_hud(MainWindow& window);
+void show_every_hud(GalleryWindow& gallery_window);
 
 // Some HUDs are pictured at the scenario's moment that shows them best (the
 // Engine HUD at the most boost) rather than after its last frame: the HUD is
@@ -24,7 +24,7 @@ void show_every_hud(MainWindow& window);
 // window's refresh would, and the picture taken at it.
 class HudMoments {
 public:
-    HudMoments(MainWindow& window, const std::vector<sim::SimPacket>& packets);
+    HudMoments(GalleryWindow& gallery_window, const std::vector<sim::SimPacket>& packets);
 
     // Called after each frame of the scenario is handled.
     void on_frame(std::size_t index);
@@ -38,7 +38,7 @@ private:
         std::size_t index;
     };
 
-    MainWindow& window_;
+    GalleryWindow& gallery_window_;
     std::vector<Moment> moments_;
     std::map<QString, QImage> images_;
 };

@@ -86,8 +86,8 @@ int run_gallery(const GalleryOptions& options, const QString& package_source, st
     }
     GalleryWindow gallery_window;
     gallery_window.create(sandbox, options);
-    show_every_hud(gallery_window.window());
-    HudMoments hud_moments(gallery_window.window(), GalleryWindow::scenario_packets(options));
+    show_every_hud(gallery_window);
+    HudMoments hud_moments(gallery_window, GalleryWindow::scenario_packets(options));
     gallery_window.feed_scenario(options, [&hud_moments](std::size_t index) { hud_moments.on_frame(index); });
 
     const GalleryCamera camera(out_dir);

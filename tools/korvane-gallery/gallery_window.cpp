@@ -90,10 +90,22 @@ void GalleryWindow::create(const GallerySandbox& sandbox, const GalleryOptions& 
 {
     window_ = std::make_unique<MainWindow>(clock_, wall_clock_, window_options(sandbox), options.scale_percent);
     quiet_receivers();
+    debug_huds_ = make_debug_hud_windows(window_->state);
     window_->show();
     QEventLoop settle;
     QTimer::singleShot(STARTUP_SETTLE_MS, &settle, &QEventLoop::quit);
     settle.exec();
+}
+
+std::vector<HudWindowHandle*> GalleryWindow::every_hud()
+{
+    std::vector<HudWindowHandle*> huds;
+    for (const HudWindowList* list : {&window_->hud_overlays, &debug_huds_}) {
+        for (const auto& hud : *list) {
+            huds.push_back(hud.get());
+        }
+    }
+    return huds;
 }
 
 // Stops both receivers and their poll timers before the event loop first

@@ -43,6 +43,10 @@ public:
     std::size_t feed_naturally_aspirated_car(const GalleryOptions& options, double seconds);
 
     MainWindow& window() { return *window_; }
+    // The window's HUDs, then the two debug HUDs over the same state: the
+    // gallery pictures them without putting the window in developer mode,
+    // which would change its pages.
+    std::vector<HudWindowHandle*> every_hud();
 
 private:
     MainWindowOptions window_options(const GallerySandbox& sandbox);
@@ -54,6 +58,7 @@ private:
     NoSleeper sleeper_;
     std::unique_ptr<SettingsDialogs> settings_dialogs_;
     std::unique_ptr<MainWindow> window_;
+    HudWindowList debug_huds_;
     double last_fed_time_s_ = 0.0;
 };
 
