@@ -98,6 +98,9 @@ MainWindow::MainWindow(const MonotonicClock& clock, const WallClock& wall_clock,
     if (!options_.settings_dialogs) {
         own_settings_dialogs_ = std::make_unique<WidgetSettingsDialogs>(this);
     }
+    if (!options_.window_dialogs) {
+        own_window_dialogs_ = std::make_unique<WidgetWindowDialogs>(this);
+    }
     SettingsDialogs& dialogs = options_.settings_dialogs ? *options_.settings_dialogs : *own_settings_dialogs_;
     settings_flows_ = std::make_unique<SettingsFlows>(state, dialogs, wall_clock_,
                                                       SettingsFlowsOptions{options_.settings_path});
@@ -341,6 +344,11 @@ void MainWindow::add_page_to_content(const QString& page_id)
         return;
     }
     content_layout->addWidget(placeholder_panel(shown), 1);
+}
+
+WindowDialogs& MainWindow::dialogs()
+{
+    return options_.window_dialogs ? *options_.window_dialogs : *own_window_dialogs_;
 }
 
 QWidget* MainWindow::build_page_widget(const QString& page_id)

@@ -14,6 +14,7 @@
 #include "shell/settings_flows.h"
 #include "shell/sidebar.h"
 #include "shell/status_strip.h"
+#include "shell/window_dialogs.h"
 #include "state/app_state.h"
 #include "telemetry/telemetry_receiver.h"
 
@@ -60,6 +61,9 @@ struct MainWindowOptions {
     Sleeper* sleeper = nullptr;
     // What the settings flows ask the user; absent: message boxes over the window.
     SettingsDialogs* settings_dialogs = nullptr;
+    // What the pages and the sidebar's menus ask or tell the user; absent:
+    // message boxes and menus over the window.
+    WindowDialogs* window_dialogs = nullptr;
     // The HUD windows; absent: none.
     HudWindowFactory hud_factory;
     // Page widgets built elsewhere; absent or answering nullptr: the window's own.
@@ -154,6 +158,9 @@ public:
     PageCallbacks _telemetry_callbacks();
     PageCallbacks _option_callbacks();
 
+    // The message boxes, questions and menus in use.
+    WindowDialogs& dialogs();
+
     // The package directory in use.
     const std::string& package_dir() const { return package_dir_; }
 
@@ -190,6 +197,7 @@ private:
     std::unique_ptr<Sleeper> own_sleeper_;
     std::unique_ptr<SettingsDialogs> own_settings_dialogs_;
     std::unique_ptr<SettingsFlows> settings_flows_;
+    std::unique_ptr<WindowDialogs> own_window_dialogs_;
     bool closed_ = false;
 
 public:

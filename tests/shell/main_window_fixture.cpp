@@ -104,6 +104,7 @@ void MainWindowHarness::create()
                           [] { return SystemAudioListing{false, {}, "no listing"}; }};
     options.sleeper = &sleeper_;
     options.settings_dialogs = &dialogs_;
+    options.window_dialogs = &window_dialogs;
     options.page_builder = page_builder;
     options.hud_factory = [this](AppState&, bool) {
         HudWindowList windows;

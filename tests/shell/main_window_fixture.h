@@ -2,6 +2,8 @@
 
 #include "shell/main_window.h"
 
+#include "scripted_window_dialogs.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -50,6 +52,8 @@ public:
     std::vector<std::shared_ptr<FakeHudRecord>>& huds() { return huds_; }
 
     PageBuilder page_builder;
+    // The window's message boxes, questions and menus.
+    ScriptedWindowDialogs window_dialogs;
     ManualMonotonicClock clock{1000.0};
     ManualWallClock wall_clock{1'700'000'000'000};
 

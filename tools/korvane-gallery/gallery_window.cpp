@@ -83,6 +83,7 @@ MainWindowOptions GalleryWindow::window_options(const GallerySandbox& sandbox)
     options.sleeper = &sleeper_;
     options.hud_factory = make_hud_windows;
     options.settings_dialogs = settings_dialogs_.get();
+    options.window_dialogs = &window_dialogs_;
     return options;
 }
 

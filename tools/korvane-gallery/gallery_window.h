@@ -57,6 +57,7 @@ private:
     ManualWallClock wall_clock_;
     NoSleeper sleeper_;
     std::unique_ptr<SettingsDialogs> settings_dialogs_;
+    DismissingWindowDialogs window_dialogs_;
     std::unique_ptr<MainWindow> window_;
     HudWindowList debug_huds_;
     double last_fed_time_s_ = 0.0;
