@@ -7,6 +7,8 @@
 #include "shell/page_ids.h"
 #include "shell/pages/haptic_panels.h"
 #include "shell/pages/trigger_panels.h"
+#include "shell/pages/dualsense_select_page.h"
+#include "shell/pages/sound_to_haptic_page.h"
 #include "shell/settings_dialogs.h"
 #include "shell/theme.h"
 #include "shell/title_bar.h"
@@ -343,6 +345,15 @@ void MainWindow::add_page_to_content(const QString& page_id)
                        build_trigger_advanced_panel(callbacks, state));
         return;
     }
+    if (shown == QLatin1String(PAGE_SELECT_DUALSENSE)) {
+        content_layout->addWidget(
+            build_dualsense_select_page(_dualsense_page_operations(), state, real_output_row_allowed()), 1);
+        return;
+    }
+    if (shown == QLatin1String(PAGE_SOUND_TO_HAPTIC)) {
+        content_layout->addWidget(build_sound_to_haptic_page(_sound_to_haptic_callbacks(), state), 1);
+        return;
+    }
     content_layout->addWidget(placeholder_panel(shown), 1);
 }
 
@@ -375,7 +386,6 @@ void MainWindow::refresh_telemetry_page_in_place()
     _render_content();
 }
 
-PageCallbacks MainWindow::_sound_to_haptic_callbacks() { return {}; }
 PageCallbacks MainWindow::_hud_callbacks() { return {}; }
 PageCallbacks MainWindow::_telemetry_callbacks() { return {}; }
 PageCallbacks MainWindow::_option_callbacks() { return {}; }

@@ -10,6 +10,7 @@
 #include "shell/footer_bar.h"
 #include "shell/hud_window_groups.h"
 #include "shell/page_callbacks.h"
+#include "shell/pages/dualsense_select_page.h"
 #include "shell/scroll_positions.h"
 #include "shell/settings_flows.h"
 #include "shell/sidebar.h"
@@ -127,10 +128,33 @@ public:
     UdpPortDialog* _show_udp_port_dialog();
     bool _set_udp_input_port(const QString& text);
 
-    // Output server and device scans.
+    // Output server start-up.
     void _request_output_service_startup();
+
+    // The DualSense page's operations.
+    DualSensePageOperations _dualsense_page_operations();
     void _request_dualsense_refresh();
+    void _request_dualsense_test_save();
+    void _select_dualsense_candidate(const QString& name);
+    void _request_dualsense_save_device();
+    void _request_dualsense_cancel();
+    void _request_dualsense_real_output_test();
+    void _request_dualsense_real_output_stop();
+
+    // The sound-to-haptic page's operations.
     void _request_sound_to_haptic_refresh();
+    void _select_sound_to_haptic_capture(const QString& name);
+    void _request_sound_to_haptic_save_capture();
+    void _request_sound_to_haptic_start();
+    void _request_sound_to_haptic_stop();
+    void _request_sound_to_haptic_apply();
+
+    // The sidebar's menus; each opens at the bottom-left corner of `button`.
+    void _show_game_menu(QWidget* button);
+    void _show_preset_menu(QWidget* button);
+    void _show_load_preset_menu(QWidget* button);
+    bool _confirm_load_preset_values(const QString& source);
+    bool _confirm_restore_original_settings();
 
     void _restore_main_window_geometry();
     bool _restart_app();
@@ -181,6 +205,8 @@ private:
     void schedule_scroll_restore(const ScrollPositions& positions);
     void refresh_telemetry_page_in_place();
 
+    // Whether the DualSense page shows the developer's real output test row.
+    bool real_output_row_allowed() const;
     void schedule_dualsense_auto_refresh();
     void schedule_sound_to_haptic_auto_refresh();
     void mark_nav_buttons();

@@ -1,5 +1,5 @@
 // The window's own operations beside the pages: the input port, the output
-// server start-up request, the device scans and the settings flows.
+// server start-up request and the settings flows.
 #include "shell/main_window.h"
 
 #include "shell/interface_languages.h"
@@ -38,27 +38,6 @@ void MainWindow::_request_output_service_startup()
     if (device_saved) {
         _apply_bridge_result(result);
     }
-    refresh_shell_state();
-}
-
-void MainWindow::_request_dualsense_refresh()
-{
-    _apply_bridge_result(engine->refresh_dualsense_candidates());
-    _render_content();
-    refresh_shell_state();
-}
-
-void MainWindow::_request_sound_to_haptic_refresh()
-{
-    const SoundToHapticResult result = sound_to_haptic_runtime->list_capture_devices();
-    if (result.ok) {
-        state.set_sound_to_haptic_capture_candidates(result.devices, result.details);
-    } else {
-        state.set_sound_to_haptic_capture_candidates({}, result.details);
-        state.footer.message = "Sound to Haptic device scan failed.";
-        state.footer.details = result.details;
-    }
-    _render_content();
     refresh_shell_state();
 }
 
