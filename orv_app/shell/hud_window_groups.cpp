@@ -1,15 +1,19 @@
 #include "shell/hud_window_groups.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace orv {
 
 namespace {
 
-template <std::size_t N>
-bool named_in(const QString& name, const std::array<const char*, N>& names)
+template <typename Name, std::size_t N>
+bool named_in(const QString& name, const std::array<Name, N>& names)
 {
-    return std::any_of(names.begin(), names.end(), [&name](const char* entry) { return name == QLatin1String(entry); });
+    return std::any_of(names.begin(), names.end(), [&name](const auto& entry) {
+        const std::string_view text(entry);
+        return name == QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
+    });
 }
 
 }  // namespace

@@ -211,11 +211,12 @@ void MainWindow::build_shell()
     auto* row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    // The game and preset menus plug in here once they exist; until then their
-    // sidebar buttons stay unconnected.
     SidebarBuild sidebar = build_sidebar(
-        current_page, [this](const QString& page_id) { _set_page(page_id); }, state, {}, {}, {},
-        [this] { _request_save(); }, [this] { _request_load_backup(); });
+        current_page, [this](const QString& page_id) { _set_page(page_id); }, state,
+        [this](QPushButton* button) { _show_game_menu(button); },
+        [this](QPushButton* button) { _show_preset_menu(button); },
+        [this](QPushButton* button) { _show_load_preset_menu(button); }, [this] { _request_save(); },
+        [this] { _request_load_backup(); });
     nav_buttons = std::move(sidebar.nav_buttons);
     sidebar_refs = sidebar.refs;
     row->addWidget(sidebar.sidebar);

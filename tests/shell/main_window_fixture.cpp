@@ -25,7 +25,7 @@ public:
     bool is_shown() const override { return record_->shown; }
     QPoint canonical_position() const override { return record_->position; }
     QPoint default_position() const override { return record_->default_position; }
-    void repaint_window() override {}
+    void repaint_window() override { ++record_->repaints; }
     void close_window() override
     {
         ++record_->closes;

@@ -26,6 +26,7 @@ struct FakeHudRecord {
     QString name;
     int syncs = 0;
     int closes = 0;
+    int repaints = 0;
     bool shown = true;
     QPoint position;
     QPoint default_position;
