@@ -175,6 +175,12 @@ TEST(GalleryProgram, WritesEveryPageAtTheWindowSizeAndReportsDialogsNotBuiltYet)
         EXPECT_EQ(png_size(path), hud.size) << hud.file;
         EXPECT_TRUE(run.written.contains(path)) << hud.file;
     }
+    // The sidebar's three menus.
+    for (const char* menu : {"menu-select-game.png", "menu-select-preset.png", "menu-copy-preset.png"}) {
+        const QString path = pictures.filePath(QString::fromUtf8(menu));
+        EXPECT_TRUE(png_size(path).isValid()) << menu;
+        EXPECT_TRUE(run.written.contains(path)) << menu;
+    }
     // One line per file written, nothing else.
     for (const QString& line : run.written) {
         EXPECT_TRUE(QFileInfo::exists(line)) << line.toStdString();

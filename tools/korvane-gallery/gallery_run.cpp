@@ -4,6 +4,7 @@
 #include "korvane-gallery/gallery_run.h"
 #include "korvane-gallery/gallery_camera.h"
 #include "korvane-gallery/gallery_huds.h"
+#include "korvane-gallery/gallery_menus.h"
 #include "korvane-gallery/gallery_sandbox.h"
 #include "korvane-gallery/gallery_shots.h"
 
@@ -93,9 +94,10 @@ int run_gallery(const GalleryOptions& options, const QString& package_source, st
     const GalleryCamera camera(out_dir);
     const bool pages_written = write_pages(gallery_window.window(), camera, out, err);
     const bool dialogs_written = write_dialogs(gallery_window.window(), camera, out, err);
+    const bool menus_written = write_menus(gallery_window.window(), camera, out, err);
     const bool huds_written = write_huds(gallery_window, options, hud_moments, camera, out, err);
     gallery_window.window().close();
-    return pages_written && dialogs_written && huds_written ? GALLERY_OK : GALLERY_RENDER_FAILED;
+    return pages_written && dialogs_written && menus_written && huds_written ? GALLERY_OK : GALLERY_RENDER_FAILED;
 }
 
 }  // namespace orv::gallery
