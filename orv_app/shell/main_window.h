@@ -7,6 +7,7 @@
 #include "common/sleeper.h"
 #include "output/dualsense_input_receiver.h"
 #include "output/sound_to_haptic_runtime.h"
+#include "runtime/update_check.h"
 #include "shell/footer_bar.h"
 #include "shell/hud_window_groups.h"
 #include "shell/page_callbacks.h"
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <QVariant>
 
 #include <cstdint>
@@ -69,6 +71,8 @@ struct MainWindowOptions {
     HudWindowFactory hud_factory;
     // Page widgets built elsewhere; absent or answering nullptr: the window's own.
     PageBuilder page_builder;
+    // The release service's latest-release resource; absent: the build's.
+    std::optional<QUrl> release_url;
 };
 
 // The application: owns the state, the engine bridge, both receivers, the
@@ -182,6 +186,11 @@ public:
     PageCallbacks _telemetry_callbacks();
     PageCallbacks _option_callbacks();
 
+    // The update check: asks without blocking; a second call while one runs
+    // does nothing. The answer's boxes and footer come from the result.
+    void _check_for_updates();
+    void _show_update_check_result(const UpdateCheckResult& result);
+
     // The message boxes, questions and menus in use.
     WindowDialogs& dialogs();
 
@@ -224,6 +233,7 @@ private:
     std::unique_ptr<SettingsDialogs> own_settings_dialogs_;
     std::unique_ptr<SettingsFlows> settings_flows_;
     std::unique_ptr<WindowDialogs> own_window_dialogs_;
+    std::unique_ptr<LatestReleaseCheck> release_check_;
     bool closed_ = false;
 
 public:

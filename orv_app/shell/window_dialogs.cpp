@@ -1,5 +1,6 @@
 #include "shell/window_dialogs.h"
 
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -21,6 +22,17 @@ bool WidgetWindowDialogs::confirm_ok_cancel(const QString& title, const QString&
 {
     return QMessageBox::question(window_, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) ==
            QMessageBox::Ok;
+}
+
+bool WidgetWindowDialogs::ask_yes_no(const QString& title, const QString& text)
+{
+    return QMessageBox::question(window_, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
+}
+
+bool WidgetWindowDialogs::open_url(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
 }
 
 QAction* WidgetWindowDialogs::exec_menu(QMenu& menu, const QPoint& global_position)

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 class QAction;
 class QMenu;
@@ -21,6 +22,10 @@ public:
     // A question with OK and Cancel, Cancel the default; true only for OK
     // (Escape and closing the box count as Cancel).
     virtual bool confirm_ok_cancel(const QString& title, const QString& text) = 0;
+    // A question with Yes and No, Yes the default; true only for Yes.
+    virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
+    // Opens a web page in the system's browser.
+    virtual bool open_url(const QUrl& url) = 0;
     // Runs `menu` at `global_position`; the chosen entry, or nullptr when the
     // menu was dismissed.
     virtual QAction* exec_menu(QMenu& menu, const QPoint& global_position) = 0;
@@ -34,6 +39,8 @@ public:
     void show_information(const QString& title, const QString& text) override;
     void show_warning(const QString& title, const QString& text) override;
     bool confirm_ok_cancel(const QString& title, const QString& text) override;
+    bool ask_yes_no(const QString& title, const QString& text) override;
+    bool open_url(const QUrl& url) override;
     QAction* exec_menu(QMenu& menu, const QPoint& global_position) override;
 
 private:
@@ -47,6 +54,8 @@ public:
     void show_information(const QString&, const QString&) override {}
     void show_warning(const QString&, const QString&) override {}
     bool confirm_ok_cancel(const QString&, const QString&) override { return false; }
+    bool ask_yes_no(const QString&, const QString&) override { return false; }
+    bool open_url(const QUrl&) override { return false; }
     QAction* exec_menu(QMenu&, const QPoint&) override { return nullptr; }
 };
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <deque>
 #include <optional>
@@ -18,7 +19,7 @@ namespace orv::test {
 class ScriptedWindowDialogs final : public WindowDialogs {
 public:
     struct Box {
-        QString kind;  // "information", "warning" or "question"
+        QString kind;  // "information", "warning", "question" (OK/Cancel) or "yes_no"
         QString title;
         QString text;
     };
@@ -31,6 +32,10 @@ public:
 
     // The next questions' answers in order; with none left, Cancel.
     std::deque<bool> confirm_answers;
+    // The next yes/no questions' answers in order; with none left, No.
+    std::deque<bool> yes_no_answers;
+    // The web pages opened.
+    std::vector<QUrl> opened_urls;
     // The text of the entry to choose in the next menus; nothing dismisses.
     std::deque<std::optional<QString>> menu_choices;
 
@@ -54,6 +59,21 @@ public:
         const bool answer = confirm_answers.front();
         confirm_answers.pop_front();
         return answer;
+    }
+    bool ask_yes_no(const QString& title, const QString& text) override
+    {
+        boxes.push_back({QStringLiteral("yes_no"), title, text});
+        if (yes_no_answers.empty()) {
+            return false;
+        }
+        const bool answer = yes_no_answers.front();
+        yes_no_answers.pop_front();
+        return answer;
+    }
+    bool open_url(const QUrl& url) override
+    {
+        opened_urls.push_back(url);
+        return true;
     }
     QAction* exec_menu(QMenu& menu, const QPoint& global_position) override
     {
