@@ -8,6 +8,9 @@
 #include "shell/pages/haptic_panels.h"
 #include "shell/pages/trigger_panels.h"
 #include "shell/pages/dualsense_select_page.h"
+#include "shell/pages/hud_dashboard_page.h"
+#include "shell/pages/options_page.h"
+#include "shell/pages/telemetry_page.h"
 #include "shell/pages/sound_to_haptic_page.h"
 #include "shell/settings_dialogs.h"
 #include "shell/theme.h"
@@ -351,6 +354,18 @@ void MainWindow::add_page_to_content(const QString& page_id)
             build_dualsense_select_page(_dualsense_page_operations(), state, real_output_row_allowed()), 1);
         return;
     }
+    if (shown == QLatin1String(PAGE_HUD)) {
+        content_layout->addWidget(build_hud_dashboard_page(_hud_callbacks(), state), 1);
+        return;
+    }
+    if (shown == QLatin1String(PAGE_TELEMETRY)) {
+        content_layout->addWidget(build_telemetry_page(_telemetry_callbacks(), state), 1);
+        return;
+    }
+    if (shown == QLatin1String(PAGE_OPTIONS)) {
+        content_layout->addWidget(build_options_page(_option_callbacks(), state), 1);
+        return;
+    }
     if (shown == QLatin1String(PAGE_SOUND_TO_HAPTIC)) {
         content_layout->addWidget(build_sound_to_haptic_page(_sound_to_haptic_callbacks(), state), 1);
         return;
@@ -379,17 +394,6 @@ void MainWindow::schedule_scroll_restore(const ScrollPositions& positions)
     QTimer::singleShot(0, this, restore);
     QTimer::singleShot(SCROLL_RESTORE_RETRY_MS, this, restore);
 }
-
-void MainWindow::refresh_telemetry_page_in_place()
-{
-    // The live telemetry page updates itself in place once it exists; until
-    // then every refresh is a re-render.
-    _render_content();
-}
-
-PageCallbacks MainWindow::_hud_callbacks() { return {}; }
-PageCallbacks MainWindow::_telemetry_callbacks() { return {}; }
-PageCallbacks MainWindow::_option_callbacks() { return {}; }
 
 // Automatic device scans: each list is scanned once, the first time its page shows.
 
