@@ -127,6 +127,7 @@ QLabel#OptionField[active="true"], QPushButton#OptionField[active="true"] {
 QLabel#OptionStatus { color: @muted; font-family: "Consolas", "Liberation Mono", monospace; font-size: 10px; font-weight: 900; }
 
 QFrame#DeviceList { background: @surface_2; border: 1px solid @line; border-radius: 4px; }
+QScrollArea#DeviceListScroll, QWidget#DeviceListViewport, QWidget#DeviceListCanvas { background: transparent; border: none; }
 QPushButton#DeviceCandidate, QPushButton#DeviceCandidateRegistered, QPushButton#DeviceCandidateSelected {
     border-radius: 0px; border: 1px solid @line;
     font-family: "Consolas", "Liberation Mono", "Malgun Gothic", "WenQuanYi Micro Hei", monospace; font-size: 9px; font-weight: 800;
