@@ -113,6 +113,9 @@ void MainWindowHarness::create()
         }
         return windows;
     };
+    if (adjust_options) {
+        adjust_options(options);
+    }
     window_ = std::make_unique<MainWindow>(clock, wall_clock, std::move(options));
 }
 

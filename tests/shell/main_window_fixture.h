@@ -53,6 +53,10 @@ public:
     std::vector<std::shared_ptr<FakeHudRecord>>& huds() { return huds_; }
 
     PageBuilder page_builder;
+    // Last changes to the window's options before it is built: the guard's
+    // environment, the device scan's sources, where the bridge finds the
+    // output server.
+    std::function<void(MainWindowOptions&)> adjust_options;
     // The window's message boxes, questions and menus.
     ScriptedWindowDialogs window_dialogs;
     ManualMonotonicClock clock{1000.0};
