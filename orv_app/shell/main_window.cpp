@@ -168,6 +168,7 @@ void MainWindow::create_timers()
     repeating(normal_hud_timer, NORMAL_HUD_INTERVAL_MS, Qt::CoarseTimer, &MainWindow::_sync_normal_hud_overlays);
     repeating(debug_hud_timer, DEBUG_HUD_INTERVAL_MS, Qt::CoarseTimer, &MainWindow::_sync_debug_hud_overlays);
     _gamepad_shortcut_capture_timer.setSingleShot(true);
+    connect(&_gamepad_shortcut_capture_timer, &QTimer::timeout, this, [this] { _finish_gamepad_shortcut_capture(); });
     _last_packet_event_at = 0.0;
     _last_telemetry_page_render_at = 0.0;
     _last_shell_state_render_at = 0.0;

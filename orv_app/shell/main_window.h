@@ -26,12 +26,14 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QCloseEvent;
 class QVBoxLayout;
@@ -73,6 +75,9 @@ struct MainWindowOptions {
     PageBuilder page_builder;
     // The release service's latest-release resource; absent: the build's.
     std::optional<QUrl> release_url;
+    // Starts a new instance for a scale change; true when it started.
+    // Absent: the program itself again.
+    std::function<bool()> restart_app;
 };
 
 // The application: owns the state, the engine bridge, both receivers, the
@@ -186,6 +191,23 @@ public:
     PageCallbacks _telemetry_callbacks();
     PageCallbacks _option_callbacks();
 
+    // The gamepad shortcuts ("preset" or "hud"; other kinds are ignored).
+    // The handler answers whether the page must be re-rendered.
+    bool _handle_dualsense_button_status(const DualSenseInputValues& status, double received_at);
+    void _toggle_user2_preset_shortcut();
+    void _begin_gamepad_shortcut_capture(const QString& kind);
+    void _finish_gamepad_shortcut_capture();
+    void _apply_gamepad_shortcut(const QString& kind);
+    void _delete_gamepad_shortcut(const QString& kind);
+    static QString _gamepad_shortcut_label(const QString& kind);
+
+    // Languages and scale of the options page.
+    void _show_main_ui_language_menu(QWidget* button);
+    void _show_tooltip_language_menu(QWidget* button);
+    void _set_main_ui_language(const std::string& code);
+    void _set_tooltip_language(const std::string& code);
+    void _set_main_ui_scale(std::int64_t scale);
+
     // The update check: asks without blocking; a second call while one runs
     // does nothing. The answer's boxes and footer come from the result.
     void _check_for_updates();
@@ -216,6 +238,15 @@ private:
 
     // Whether the DualSense page shows the developer's real output test row.
     bool real_output_row_allowed() const;
+    struct ShortcutFields;
+    ShortcutFields shortcut_fields(const QString& kind);
+    bool grow_capture_candidate(const QString& combo);
+    void clear_shortcut_fields(const QString& kind);
+    void end_shortcut_capture(const QString& stored_combo);
+    template <std::size_t N>
+    void show_language_menu(QWidget* button, const QString& header, const std::array<std::string_view, N>& codes,
+                            const std::string& current, const std::function<void(const std::string&)>& choose);
+
     void schedule_dualsense_auto_refresh();
     void schedule_sound_to_haptic_auto_refresh();
     void mark_nav_buttons();
@@ -255,6 +286,10 @@ public:
     QTimer normal_hud_timer;
     QTimer debug_hud_timer;
     QTimer _gamepad_shortcut_capture_timer;
+    QString _gamepad_shortcut_capture_kind;
+    QString _gamepad_shortcut_capture_candidate;
+    QString _gamepad_shortcut_previous_combo;
+    double _gamepad_shortcut_last_triggered_at = 0.0;
     QString current_page;
     std::map<QString, NavButton*> nav_buttons;
     QVBoxLayout* content_layout = nullptr;

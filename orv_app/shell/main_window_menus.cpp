@@ -75,14 +75,14 @@ bool MainWindow::_confirm_load_preset_values(const QString& source)
 {
     const QString language = interface_languages(state).main;
     return dialogs().confirm_ok_cancel(ui_text(QStringLiteral("Copy Preset"), language),
-                                       copy_preset_question(state, source, language));
+                                       copy_preset_question(state, source, language), false);
 }
 
 bool MainWindow::_confirm_restore_original_settings()
 {
     const QString language = interface_languages(state).main;
     return dialogs().confirm_ok_cancel(ui_text(QStringLiteral("Restore Original Settings"), language),
-                                       restore_original_question(state, language));
+                                       restore_original_question(state, language), false);
 }
 
 }  // namespace orv

@@ -104,8 +104,7 @@ void MainWindow::_poll_dualsense_input_receiver()
     for (const DualSenseInputEvent& event : events) {
         if (event.kind == DUALSENSE_INPUT_EVENT_INPUT && !event.values.empty()) {
             _update_dualsense_footer_from_status(event);
-            // The gamepad shortcuts plug in here; they answer whether the page
-            // must be re-rendered.
+            render_requested = _handle_dualsense_button_status(event.values, event.received_at) || render_requested;
             refresh_requested = true;
         } else if (event.kind == DUALSENSE_INPUT_EVENT_ERROR) {
             state.footer.details = event.message;

@@ -18,10 +18,10 @@ void WidgetWindowDialogs::show_warning(const QString& title, const QString& text
     QMessageBox::warning(window_, title, text);
 }
 
-bool WidgetWindowDialogs::confirm_ok_cancel(const QString& title, const QString& text)
+bool WidgetWindowDialogs::confirm_ok_cancel(const QString& title, const QString& text, bool ok_default)
 {
-    return QMessageBox::question(window_, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    return QMessageBox::question(window_, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 ok_default ? QMessageBox::Ok : QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool WidgetWindowDialogs::ask_yes_no(const QString& title, const QString& text)

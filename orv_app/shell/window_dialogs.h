@@ -19,9 +19,9 @@ public:
     virtual ~WindowDialogs() = default;
     virtual void show_information(const QString& title, const QString& text) = 0;
     virtual void show_warning(const QString& title, const QString& text) = 0;
-    // A question with OK and Cancel, Cancel the default; true only for OK
-    // (Escape and closing the box count as Cancel).
-    virtual bool confirm_ok_cancel(const QString& title, const QString& text) = 0;
+    // A question with OK and Cancel, Cancel the default unless `ok_default`;
+    // true only for OK (Escape and closing the box count as Cancel).
+    virtual bool confirm_ok_cancel(const QString& title, const QString& text, bool ok_default) = 0;
     // A question with Yes and No, Yes the default; true only for Yes.
     virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
     // Opens a web page in the system's browser.
@@ -38,7 +38,7 @@ public:
 
     void show_information(const QString& title, const QString& text) override;
     void show_warning(const QString& title, const QString& text) override;
-    bool confirm_ok_cancel(const QString& title, const QString& text) override;
+    bool confirm_ok_cancel(const QString& title, const QString& text, bool ok_default) override;
     bool ask_yes_no(const QString& title, const QString& text) override;
     bool open_url(const QUrl& url) override;
     QAction* exec_menu(QMenu& menu, const QPoint& global_position) override;
@@ -53,7 +53,7 @@ class DismissingWindowDialogs final : public WindowDialogs {
 public:
     void show_information(const QString&, const QString&) override {}
     void show_warning(const QString&, const QString&) override {}
-    bool confirm_ok_cancel(const QString&, const QString&) override { return false; }
+    bool confirm_ok_cancel(const QString&, const QString&, bool) override { return false; }
     bool ask_yes_no(const QString&, const QString&) override { return false; }
     bool open_url(const QUrl&) override { return false; }
     QAction* exec_menu(QMenu&, const QPoint&) override { return nullptr; }

@@ -19,7 +19,8 @@ namespace orv::test {
 class ScriptedWindowDialogs final : public WindowDialogs {
 public:
     struct Box {
-        QString kind;  // "information", "warning", "question" (OK/Cancel) or "yes_no"
+        QString kind;  // "information", "warning", "question" (OK/Cancel, Cancel the
+                       // default), "question_ok_default" or "yes_no"
         QString title;
         QString text;
     };
@@ -50,9 +51,9 @@ public:
     {
         boxes.push_back({QStringLiteral("warning"), title, text});
     }
-    bool confirm_ok_cancel(const QString& title, const QString& text) override
+    bool confirm_ok_cancel(const QString& title, const QString& text, bool ok_default) override
     {
-        boxes.push_back({QStringLiteral("question"), title, text});
+        boxes.push_back({ok_default ? QStringLiteral("question_ok_default") : QStringLiteral("question"), title, text});
         if (confirm_answers.empty()) {
             return false;
         }
