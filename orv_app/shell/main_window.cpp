@@ -124,8 +124,11 @@ MainWindow::MainWindow(const MonotonicClock& clock, const WallClock& wall_clock,
     }
     engine = std::make_unique<EngineBridge>(state, clock_, wall_clock_,
                                             options_.sleeper ? *options_.sleeper : *own_sleeper_, bridge_options);
-    sound_to_haptic_runtime =
-        std::make_unique<SoundToHapticRuntime>(clock_, SoundToHapticRuntimeConfig{package_dir_, {}});
+    SoundToHapticRuntimeConfig sound_to_haptic_config = options_.sound_to_haptic;
+    if (sound_to_haptic_config.base_dir.empty()) {
+        sound_to_haptic_config.base_dir = package_dir_;
+    }
+    sound_to_haptic_runtime = std::make_unique<SoundToHapticRuntime>(clock_, std::move(sound_to_haptic_config));
 
     if (options_.hud_factory) {
         hud_overlays = options_.hud_factory(state, developer_mode);

@@ -78,6 +78,9 @@ struct MainWindowOptions {
     // Starts a new instance for a scale change; true when it started.
     // Absent: the program itself again.
     std::function<bool()> restart_app;
+    // Where the sound-to-haptic runtime looks for its bridge, logs it and how
+    // long a device scan may take; an empty base folder is the package directory.
+    SoundToHapticRuntimeConfig sound_to_haptic;
 };
 
 // The application: owns the state, the engine bridge, both receivers, the
