@@ -211,6 +211,10 @@ public:
     void _set_tooltip_language(const std::string& code);
     void _set_main_ui_scale(std::int64_t scale);
 
+    // The DSX audio output device menu of the options page, at the
+    // bottom-left corner of `button` (the window's centre without one).
+    void _request_dsx_audio_device_select(QWidget* button);
+
     // The update check: asks without blocking; a second call while one runs
     // does nothing. The answer's boxes and footer come from the result.
     void _check_for_updates();
