@@ -363,7 +363,8 @@ void MainWindow::add_page_to_content(const QString& page_id)
         return;
     }
     if (shown == QLatin1String(PAGE_TELEMETRY)) {
-        content_layout->addWidget(build_telemetry_page(_telemetry_callbacks(), state), 1);
+        _reset_stale_output_card();
+        content_layout->addWidget(build_telemetry_page(_telemetry_callbacks(), state, developer_mode), 1);
         return;
     }
     if (shown == QLatin1String(PAGE_OPTIONS)) {

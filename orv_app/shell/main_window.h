@@ -161,6 +161,13 @@ public:
     void _request_sound_to_haptic_stop();
     void _request_sound_to_haptic_apply();
 
+    // The telemetry page's operations: the developer's test packet (one
+    // datagram of the selected game, handled at once), and the state put
+    // right before a build (an output card holding no output item shows the
+    // default output item).
+    void _inject_test_telemetry_packet();
+    void _reset_stale_output_card();
+
     // The sidebar's menus; each opens at the bottom-left corner of `button`.
     void _show_game_menu(QWidget* button);
     void _show_preset_menu(QWidget* button);
