@@ -359,7 +359,7 @@ void MainWindow::add_page_to_content(const QString& page_id)
         return;
     }
     if (shown == QLatin1String(PAGE_HUD)) {
-        content_layout->addWidget(build_hud_dashboard_page(_hud_callbacks(), state), 1);
+        content_layout->addWidget(build_hud_dashboard_page(_hud_callbacks(), state, developer_mode), 1);
         return;
     }
     if (shown == QLatin1String(PAGE_TELEMETRY)) {
