@@ -1,5 +1,9 @@
 #include "shell/pages/options_card_parts.h"
 
+#include "shell/texts/tooltips.h"
+#include "shell/texts/ui_texts.h"
+#include "shell/widgets/option_card.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +44,13 @@ const std::function<void(const QVariant&)>* callback_under(const PageCallbacks& 
 }
 
 }  // namespace
+
+OptionCard* titled_card(const QString& title, const QString& description, const InterfaceLanguages& languages)
+{
+    return new OptionCard(ui_text(title, languages.main),
+                          description.isEmpty() ? QString() : ui_text(description, languages.main),
+                          option_tooltip(title, languages.tooltip));
+}
 
 QLabel* card_label(const QString& text, int fixed_width)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/interface_languages.h"
 #include "shell/page_callbacks.h"
 
 #include <QString>
@@ -12,9 +13,15 @@ class QPushButton;
 
 namespace orv {
 
+class OptionCard;
+
 // The small pieces every card of the options page is made of. Names are
 // the style sheet's: labels `OptionLabel`, value fields `OptionField`,
 // statuses `OptionStatus`.
+
+// A card with its translated English title and description (none when
+// empty) and, as tooltip, the card's option tooltip.
+OptionCard* titled_card(const QString& title, const QString& description, const InterfaceLanguages& languages);
 
 // A card's label; a `fixed_width` above 0 keeps the rows of a card aligned.
 QLabel* card_label(const QString& text, int fixed_width = 0);

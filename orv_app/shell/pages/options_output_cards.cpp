@@ -37,19 +37,20 @@ constexpr int HIGHEST_VOLUME = 100;
 constexpr int ROW_SPACING = 8;
 constexpr int GRID_SPACING = 6;
 
-// An ON/OFF toggle calling `key`, with its label beside it.
-QHBoxLayout* toggle_row(const PageCallbacks& callbacks, bool on, const QString& key, const QString& tooltip,
-                        const QString& label)
+// An ON/OFF toggle calling `key` (also its tooltip's key), with its label
+// beside it.
+QHBoxLayout* toggle_row(const PageCallbacks& callbacks, bool on, const QString& key, const QString& label,
+                        const InterfaceLanguages& languages)
 {
     auto* toggle = new ToggleButton(on);
     toggle->setFixedWidth(TOGGLE_WIDTH);
-    toggle->setToolTip(tooltip);
+    toggle->setToolTip(action_tooltip(key, languages.tooltip));
     if (const std::function<void()> on_click = page_action(callbacks, key)) {
         QObject::connect(toggle, &QPushButton::clicked, toggle, on_click);
     }
     QHBoxLayout* row = card_row(ROW_SPACING);
     row->addWidget(toggle);
-    row->addWidget(card_label(label));
+    row->addWidget(card_label(ui_text(label, languages.main)));
     row->addStretch(1);
     return row;
 }
@@ -66,33 +67,52 @@ OptionLineEdit* text_field(const PageCallbacks& callbacks, const QString& text, 
     return field;
 }
 
-// The English labels and keys of a host and port pair.
-struct TargetFieldKeys {
+// What sets the opening rows of the two output cards apart: the card's
+// texts, its switch, and the prefix of its field keys (`{prefix}_host_value`
+// and `{prefix}_port_value`, tooltips `{prefix}_host` and `{prefix}_port`).
+struct UdpTargetCard {
+    QString title;
+    QString description;
+    QString toggle_key;
+    QString toggle_label;
+    bool enabled = false;
+    QString field_prefix;
     QString host_label;
     QString port_label;
-    QString host_key;
-    QString port_key;
-    QString host_tooltip_key;
-    QString port_tooltip_key;
+    std::string host;
+    std::int64_t port = 0;
 };
 
-QGridLayout* target_grid(const PageCallbacks& callbacks, const TargetFieldKeys& keys, const std::string& host,
-                         std::int64_t port, const InterfaceLanguages& languages)
+QGridLayout* target_grid(const PageCallbacks& callbacks, const UdpTargetCard& target,
+                         const InterfaceLanguages& languages)
 {
+    const QString host_key = target.field_prefix + QStringLiteral("_host");
+    const QString port_key = target.field_prefix + QStringLiteral("_port");
     auto* grid = new QGridLayout();
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(ROW_SPACING);
     grid->setVerticalSpacing(GRID_SPACING);
-    grid->addWidget(card_label(ui_text(keys.host_label, languages.main)), 0, 0);
-    grid->addWidget(text_field(callbacks, qt_text(host), false, keys.host_key,
-                               action_tooltip(keys.host_tooltip_key, languages.tooltip)),
+    grid->addWidget(card_label(ui_text(target.host_label, languages.main)), 0, 0);
+    grid->addWidget(text_field(callbacks, qt_text(target.host), false, host_key + QStringLiteral("_value"),
+                               action_tooltip(host_key, languages.tooltip)),
                     0, 1);
-    grid->addWidget(card_label(ui_text(keys.port_label, languages.main)), 1, 0);
-    grid->addWidget(text_field(callbacks, QString::number(port), true, keys.port_key,
-                               action_tooltip(keys.port_tooltip_key, languages.tooltip)),
+    grid->addWidget(card_label(ui_text(target.port_label, languages.main)), 1, 0);
+    grid->addWidget(text_field(callbacks, QString::number(target.port), true, port_key + QStringLiteral("_value"),
+                               action_tooltip(port_key, languages.tooltip)),
                     1, 1);
     grid->setColumnStretch(1, 1);
     return grid;
+}
+
+// The card with its switch and its host and port fields.
+OptionCard* udp_target_card(const PageCallbacks& callbacks, const UdpTargetCard& target,
+                            const InterfaceLanguages& languages)
+{
+    OptionCard* card = titled_card(target.title, target.description, languages);
+    card->layout()->addLayout(
+        toggle_row(callbacks, target.enabled, target.toggle_key, target.toggle_label, languages));
+    card->layout()->addLayout(target_grid(callbacks, target, languages));
+    return card;
 }
 
 QHBoxLayout* apply_and_status_row(const PageCallbacks& callbacks, const QString& key,
@@ -176,22 +196,16 @@ QWidget* telemetry_relay_card(const PageCallbacks& callbacks, const AppState& st
 {
     const InterfaceLanguages languages = interface_languages(state);
     const OptionState& options = state.options;
-    const QString title = QStringLiteral("Telemetry UDP Relay");
-    auto* card = new OptionCard(ui_text(title, languages.main),
-                                ui_text(QStringLiteral("Copies the original Forza Data Out UDP packet to another local "
-                                                       "app, HUD, or simulator device."),
-                                        languages.main),
-                                option_tooltip(title, languages.tooltip));
+    OptionCard* card = udp_target_card(
+        callbacks,
+        {QStringLiteral("Telemetry UDP Relay"),
+         QStringLiteral("Copies the original Forza Data Out UDP packet to another local app, HUD, or simulator "
+                        "device."),
+         QStringLiteral("telemetry_relay_toggle"), QStringLiteral("Forward raw Forza telemetry packets"),
+         options.telemetry_relay_enabled, QStringLiteral("telemetry_relay"), QStringLiteral("Target Host"),
+         QStringLiteral("Target Port"), options.telemetry_relay_host, options.telemetry_relay_port},
+        languages);
     QVBoxLayout* layout = card->layout();
-    layout->addLayout(toggle_row(callbacks, options.telemetry_relay_enabled, QStringLiteral("telemetry_relay_toggle"),
-                                 action_tooltip(QStringLiteral("telemetry_relay_toggle"), languages.tooltip),
-                                 ui_text(QStringLiteral("Forward raw Forza telemetry packets"), languages.main)));
-    layout->addLayout(target_grid(callbacks,
-                                  {QStringLiteral("Target Host"), QStringLiteral("Target Port"),
-                                   QStringLiteral("telemetry_relay_host_value"),
-                                   QStringLiteral("telemetry_relay_port_value"),
-                                   QStringLiteral("telemetry_relay_host"), QStringLiteral("telemetry_relay_port")},
-                                  options.telemetry_relay_host, options.telemetry_relay_port, languages));
     auto* hint = new QLabel(ui_text(
         QStringLiteral("Use a different port from the app input. Example: app listens on 8800, relay sends to 9000."),
         languages.main));
@@ -208,24 +222,17 @@ QWidget* dsx_output_card(const PageCallbacks& callbacks, const AppState& state)
 {
     const InterfaceLanguages languages = interface_languages(state);
     const OptionState& options = state.options;
-    const QString title = QStringLiteral("DSX Output");
-    auto* card = new OptionCard(ui_text(title, languages.main),
-                                ui_text(QStringLiteral("Send adaptive trigger commands over UDP. Audio export sends "
-                                                       "the selected source to the chosen playback device."),
-                                        languages.main),
-                                option_tooltip(title, languages.tooltip));
+    OptionCard* card = udp_target_card(
+        callbacks,
+        {QStringLiteral("DSX Output"),
+         QStringLiteral("Send adaptive trigger commands over UDP. Audio export sends the selected source to the "
+                        "chosen playback device."),
+         QStringLiteral("dsx_bridge_toggle"), QStringLiteral("DSX Trigger UDP Bridge"), options.dsx_bridge_enabled,
+         QStringLiteral("dsx"), QStringLiteral("Host"), QStringLiteral("Port"), options.dsx_host, options.dsx_port},
+        languages);
     QVBoxLayout* layout = card->layout();
-    layout->addLayout(toggle_row(callbacks, options.dsx_bridge_enabled, QStringLiteral("dsx_bridge_toggle"),
-                                 action_tooltip(QStringLiteral("dsx_bridge_toggle"), languages.tooltip),
-                                 ui_text(QStringLiteral("DSX Trigger UDP Bridge"), languages.main)));
-    layout->addLayout(target_grid(callbacks,
-                                  {QStringLiteral("Host"), QStringLiteral("Port"), QStringLiteral("dsx_host_value"),
-                                   QStringLiteral("dsx_port_value"), QStringLiteral("dsx_host"),
-                                   QStringLiteral("dsx_port")},
-                                  options.dsx_host, options.dsx_port, languages));
     layout->addLayout(toggle_row(callbacks, options.dsx_audio_export_enabled, QStringLiteral("dsx_audio_toggle"),
-                                 action_tooltip(QStringLiteral("dsx_audio_toggle"), languages.tooltip),
-                                 ui_text(QStringLiteral("Audio Export Mode"), languages.main)));
+                                 QStringLiteral("Audio Export Mode"), languages));
     layout->addWidget(divider());
     layout->addWidget(device_heading(languages));
     layout->addLayout(device_row(callbacks, state, languages));

@@ -117,8 +117,7 @@ QWidget* window_scale_card(const PageCallbacks& callbacks, const AppState& state
 QWidget* language_card(const PageCallbacks& callbacks, const AppState& state)
 {
     const InterfaceLanguages languages = interface_languages(state);
-    const QString title = QStringLiteral("Language");
-    auto* card = new OptionCard(ui_text(title, languages.main), {}, option_tooltip(title, languages.tooltip));
+    OptionCard* card = titled_card(QStringLiteral("Language"), {}, languages);
     card->setMaximumHeight(LANGUAGE_CARD_MAX_HEIGHT);
     QHBoxLayout* row = card_row(ROW_SPACING);
     row->addWidget(card_label(ui_text(QStringLiteral("Main UI"), languages.main)));
@@ -136,11 +135,9 @@ QWidget* language_card(const PageCallbacks& callbacks, const AppState& state)
 QWidget* gamepad_shortcut_card(const PageCallbacks& callbacks, const AppState& state)
 {
     const InterfaceLanguages languages = interface_languages(state);
-    const QString title = QStringLiteral("Gamepad Shortcut");
-    auto* card = new OptionCard(
-        ui_text(title, languages.main),
-        ui_text(QStringLiteral("Assign DualSense button combinations. None disables a shortcut."), languages.main),
-        option_tooltip(title, languages.tooltip));
+    OptionCard* card = titled_card(QStringLiteral("Gamepad Shortcut"),
+                                   QStringLiteral("Assign DualSense button combinations. None disables a shortcut."),
+                                   languages);
     const OptionState& options = state.options;
     card->layout()->addLayout(shortcut_row(callbacks,
                                            {QStringLiteral("preset"), QStringLiteral("Preset Shortcut"),
@@ -159,11 +156,8 @@ QWidget* gamepad_shortcut_card(const PageCallbacks& callbacks, const AppState& s
 QWidget* app_version_card(const PageCallbacks& callbacks, const AppState& state)
 {
     const InterfaceLanguages languages = interface_languages(state);
-    const QString title = QStringLiteral("App Version");
-    auto* card = new OptionCard(
-        ui_text(title, languages.main),
-        ui_text(QStringLiteral("Check GitHub releases for a newer public version."), languages.main),
-        option_tooltip(title, languages.tooltip));
+    OptionCard* card = titled_card(QStringLiteral("App Version"),
+                                   QStringLiteral("Check GitHub releases for a newer public version."), languages);
     card->setMaximumHeight(VERSION_CARD_MAX_HEIGHT);
     QHBoxLayout* row = card_row(ROW_SPACING);
     row->addWidget(card_label(ui_text(QStringLiteral("Current"), languages.main)));
