@@ -152,8 +152,9 @@ QHBoxLayout* page_header(const PageCallbacks& callbacks, const InterfaceLanguage
         ui_text(QStringLiteral("Click a graph title to choose telemetry fields for the selected game."), languages.main));
     note->setObjectName(QStringLiteral("TelemetryHint"));
     note->setToolTip(action_tooltip(QStringLiteral("telemetry_note"), languages.tooltip));
-    header->addWidget(note);
-    header->addStretch(1);
+    // Wraps rather than widening the window in the longer Spanish wording.
+    note->setWordWrap(true);
+    header->addWidget(note, 1);
     if (developer_mode) {
         header->addWidget(inject_test_packet_button(callbacks, languages.tooltip));
     }
