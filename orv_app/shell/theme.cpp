@@ -100,6 +100,9 @@ QWidget#OptionsViewport, QWidget#OptionsCanvas, QWidget#PanelViewport, QWidget#P
     background: @surface; border: none;
 }
 QDialog#UdpPortDialog, QDialog#HapticEqDialog, QDialog#SettingsRecoveryDialog { background: @surface; }
+/* Message boxes take the window's dark surface, so their light text reads. */
+QMessageBox { background: @surface; }
+QMessageBox QLabel { color: @text; }
 #RecoveryList {
     background: #0a1118; border: 1px solid @line; border-radius: 4px; color: @accent_2;
     font-family: "Consolas", "Liberation Mono", monospace; font-size: 9px; font-weight: 800; padding: 8px;

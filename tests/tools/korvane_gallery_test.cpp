@@ -175,8 +175,9 @@ TEST(GalleryProgram, WritesEveryPageAtTheWindowSizeAndReportsDialogsNotBuiltYet)
         EXPECT_EQ(png_size(path), hud.size) << hud.file;
         EXPECT_TRUE(run.written.contains(path)) << hud.file;
     }
-    // The sidebar's three menus.
-    for (const char* menu : {"menu-select-game.png", "menu-select-preset.png", "menu-copy-preset.png"}) {
+    // The sidebar's three menus and the update check's three answers.
+    for (const char* menu : {"menu-select-game.png", "menu-select-preset.png", "menu-copy-preset.png",
+                             "dialog-update-failed.png", "dialog-update-available.png", "dialog-update-none.png"}) {
         const QString path = pictures.filePath(QString::fromUtf8(menu));
         EXPECT_TRUE(png_size(path).isValid()) << menu;
         EXPECT_TRUE(run.written.contains(path)) << menu;

@@ -7,6 +7,7 @@
 #include "korvane-gallery/gallery_menus.h"
 #include "korvane-gallery/gallery_sandbox.h"
 #include "korvane-gallery/gallery_shots.h"
+#include "korvane-gallery/gallery_update_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,8 +25,32 @@ bool report_shot(const GalleryCamera& camera, QWidget& widget, const QString& fi
     return report_picture(camera, camera.take(widget, file_name), file_name, out, err);
 }
 
+// What a player who has set Korvane up sees on the device pages: a
+// registered controller with an earlier one in the history (the candidate
+// list comes from the scan over the gallery's stand-in listing), and a
+// sound-to-haptic bridge running from a registered playback source. The
+// capture list is set as a scan would set it, so no scan runs.
+void stage_device_pages(AppState& state)
+{
+    // The footer keeps what the scenario left there.
+    const FooterStatus footer = state.footer;
+    DualSenseDeviceState& device = state.dualsense_device;
+    device.selected_device = "DualSense Wireless Controller";
+    device.registered_candidates = {"DualSense Wireless Controller",
+                                    "Headset Earphone (DualSense Wireless Controller)"};
+    const std::string source = "Speakers (Realtek(R) Audio)";
+    state.set_sound_to_haptic_capture_candidates(
+        {source, "Headphones (USB Audio)", "DualSense Wireless Controller"}, "3 capture device(s) found.");
+    state.select_sound_to_haptic_capture_device(source);
+    state.save_sound_to_haptic_capture_device();
+    state.set_sound_to_haptic_high_cut_hz(12000.0);
+    state.mark_sound_to_haptic_running(true, "Sound To Haptic started from: " + source);
+    state.footer = footer;
+}
+
 bool write_pages(MainWindow& window, const GalleryCamera& camera, std::ostream& out, std::ostream& err)
 {
+    stage_device_pages(window.state);
     bool all_written = true;
     for (const QString& page_id : gallery_page_ids()) {
         // The first page was drawn before the telemetry came in: drawn again
@@ -95,9 +120,10 @@ int run_gallery(const GalleryOptions& options, const QString& package_source, st
     const bool pages_written = write_pages(gallery_window.window(), camera, out, err);
     const bool dialogs_written = write_dialogs(gallery_window.window(), camera, out, err);
     const bool menus_written = write_menus(gallery_window.window(), camera, out, err);
+    const bool updates_written = write_update_dialogs(gallery_window, camera, out, err);
     const bool huds_written = write_huds(gallery_window, options, hud_moments, camera, out, err);
     gallery_window.window().close();
-    return pages_written && dialogs_written && menus_written && huds_written ? GALLERY_OK : GALLERY_RENDER_FAILED;
+    return pages_written && dialogs_written && menus_written && updates_written && huds_written ? GALLERY_OK : GALLERY_RENDER_FAILED;
 }
 
 }  // namespace orv::gallery

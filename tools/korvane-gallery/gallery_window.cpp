@@ -84,6 +84,8 @@ MainWindowOptions GalleryWindow::window_options(const GallerySandbox& sandbox)
     options.hud_factory = make_hud_windows;
     options.settings_dialogs = settings_dialogs_.get();
     options.window_dialogs = &window_dialogs_;
+    release_server_.listen();
+    options.release_url = release_server_.url(QStringLiteral("/repos/korvane/korvane/releases/latest"));
     return options;
 }
 
@@ -91,6 +93,7 @@ void GalleryWindow::create(const GallerySandbox& sandbox, const GalleryOptions& 
 {
     window_ = std::make_unique<MainWindow>(clock_, wall_clock_, window_options(sandbox), options.scale_percent);
     quiet_receivers();
+    window_dialogs_.window = window_.get();
     debug_huds_ = make_debug_hud_windows(window_->state);
     window_->show();
     QEventLoop settle;

@@ -5,9 +5,11 @@
 
 #include "common/clock.h"
 #include "common/sleeper.h"
+#include "korvane-gallery/gallery_dialogs.h"
 #include "korvane-gallery/gallery_options.h"
 #include "korvane-gallery/gallery_sandbox.h"
 #include "korvane-sim/frame_script.h"
+#include "local_http_server.h"
 
 #include <functional>
 #include <memory>
@@ -43,6 +45,10 @@ public:
     std::size_t feed_naturally_aspirated_car(const GalleryOptions& options, double seconds);
 
     MainWindow& window() { return *window_; }
+    // The message boxes the window showed, the last one still open.
+    ShowingWindowDialogs& dialogs() { return window_dialogs_; }
+    // Stands in for the release service the update check asks.
+    LocalHttpServer& release_server() { return release_server_; }
     // The window's HUDs, then the two debug HUDs over the same state: the
     // gallery pictures them without putting the window in developer mode,
     // which would change its pages.
@@ -57,7 +63,8 @@ private:
     ManualWallClock wall_clock_;
     NoSleeper sleeper_;
     std::unique_ptr<SettingsDialogs> settings_dialogs_;
-    DismissingWindowDialogs window_dialogs_;
+    ShowingWindowDialogs window_dialogs_;
+    LocalHttpServer release_server_;
     std::unique_ptr<MainWindow> window_;
     HudWindowList debug_huds_;
     double last_fed_time_s_ = 0.0;

@@ -8,6 +8,7 @@
 #include "shell/widgets/option_card.h"
 #include "state/app_state.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <array>
@@ -20,6 +21,8 @@ namespace {
 constexpr int CARD_SPACING = 7;
 constexpr int APPLY_WIDTH = 112;
 constexpr int HZ_PER_KHZ = 1000;
+constexpr qsizetype SHORT_BADGE_TEXT = 5;
+constexpr int WIDE_BADGE_WIDTH = 46;
 
 struct FilterRow {
     const char* label;
@@ -70,6 +73,19 @@ QPushButton* apply_button(const PageCallbacks& callbacks, bool settings_dirty, c
     return button;
 }
 
+// The badge is as wide as the row's longest value ("24000 Hz" is wider than
+// the usual badge), so no value is clipped at any scale. The style sheet's
+// badge width is overridden on this badge alone.
+void fit_badge_to_widest_value(AdvancedRow& line, const FilterRow& row)
+{
+    QLabel* badge = line.value_badge;
+    const QString widest = row.shown_as ? row.shown_as(row.maximum) : QString::number(row.maximum);
+    if (widest.size() <= SHORT_BADGE_TEXT) {
+        return;
+    }
+    badge->setStyleSheet(QStringLiteral("QLabel { min-width: %1px; max-width: %1px; }").arg(WIDE_BADGE_WIDTH));
+}
+
 }  // namespace
 
 int high_cut_slider_position(std::int64_t high_cut_hz)
@@ -84,10 +100,12 @@ QWidget* build_sound_to_haptic_filter_card(const PageCallbacks& callbacks, const
                                 option_tooltip(QStringLiteral("Sound To Haptic"), languages.tooltip));
     card->layout()->setSpacing(CARD_SPACING);
     for (const FilterRow& row : filter_rows(state.sound_to_haptic)) {
-        card->layout()->addWidget(new AdvancedRow(
+        auto* line = new AdvancedRow(
             ui_text(QString::fromLatin1(row.label), languages.main), row.position, {},
             page_value_action(callbacks, QString::fromLatin1(row.callback_key)), 0, row.maximum, row.shown_as,
-            action_tooltip(QString::fromLatin1(row.tooltip_key), languages.tooltip)));
+            action_tooltip(QString::fromLatin1(row.tooltip_key), languages.tooltip));
+        fit_badge_to_widest_value(*line, row);
+        card->layout()->addWidget(line);
     }
     card->layout()->addWidget(apply_button(callbacks, state.sound_to_haptic.settings_dirty, languages), 0,
                               Qt::AlignLeft);
