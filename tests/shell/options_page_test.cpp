@@ -57,11 +57,13 @@ QPoint below(const QWidget& button)
     return button.mapToGlobal(button.rect().bottomLeft());
 }
 
+// A shortened button label leads its tooltip (how much is shortened depends
+// on the fonts at hand), so the tooltip text is matched at the end.
 template <typename Widget>
 Widget* with_tooltip(QWidget& root, const QString& tooltip)
 {
     for (Widget* widget : root.findChildren<Widget*>()) {
-        if (widget->toolTip() == tooltip) {
+        if (widget->toolTip() == tooltip || (!tooltip.isEmpty() && widget->toolTip().endsWith(QStringLiteral("\n\n") + tooltip))) {
             return widget;
         }
     }
