@@ -314,6 +314,9 @@ TEST_F(DualSensePageTest, ARefusedRealOutputTestSendsNoProbe)
 {
     guard = guard_with("1", false);
     create([] { return devices_found({PAD}); });
+    // The receivers' notices (late under load) never reach the footer read here.
+    window().telemetry_poll_timer.stop();
+    window().dualsense_input_poll_timer.stop();
     process_events_for(20);
     button(QStringLiteral("Real Output Test"))->click();
     const std::string started = state().footer.message;
