@@ -89,8 +89,10 @@ protected:
 
     QPushButton* button(const QString& text)
     {
+        // A shortened label's full text leads its tooltip.
         for (QPushButton* candidate : page()->findChildren<QPushButton*>()) {
-            if (candidate->text() == text) {
+            if (candidate->text() == text || candidate->toolTip() == text ||
+                candidate->toolTip().startsWith(text + QStringLiteral("\n\n"))) {
                 return candidate;
             }
         }

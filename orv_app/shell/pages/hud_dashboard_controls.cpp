@@ -1,5 +1,7 @@
 #include "shell/pages/hud_dashboard_controls.h"
 
+#include "shell/widgets/elided_button_text.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +18,8 @@ QPushButton* dashboard_button(const QString& text, const DashboardButtonStyle& s
     button->setFixedWidth(style.width);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(tooltip);
+    // A longer translation is shortened with an ellipsis, never cut mid-letter.
+    elide_button_text(button, style.width);
     if (on_click) {
         QObject::connect(button, &QPushButton::clicked, button, on_click);
     }
