@@ -1,5 +1,7 @@
 #include "shell/pages/dualsense_name_button.h"
 
+#include "shell/widgets/elided_button_text.h"
+
 #include <QFontMetrics>
 #include <QResizeEvent>
 #include <QStyle>
@@ -58,7 +60,7 @@ void DeviceNameButton::fit_name_to_width()
     if (const QString label = mnemonic_free(shown); label != text()) {
         setText(label);
     }
-    setToolTip(shown != name_ ? name_ + QStringLiteral("\n\n") + tooltip_ : tooltip_);
+    setToolTip(shown != name_ ? tooltip_led_by(name_, tooltip_) : tooltip_);
 }
 
 }  // namespace orv

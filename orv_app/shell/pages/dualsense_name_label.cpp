@@ -1,5 +1,7 @@
 #include "shell/pages/dualsense_name_label.h"
 
+#include "shell/widgets/elided_button_text.h"
+
 #include <QFontMetrics>
 #include <QResizeEvent>
 
@@ -41,7 +43,7 @@ void DeviceNameLabel::fit_name_to_width()
     if (shown != text()) {
         setText(shown);
     }
-    setToolTip(shown != name_ ? name_ + QStringLiteral("\n\n") + tooltip_ : tooltip_);
+    setToolTip(shown != name_ ? tooltip_led_by(name_, tooltip_) : tooltip_);
 }
 
 }  // namespace orv

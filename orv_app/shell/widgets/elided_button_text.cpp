@@ -17,7 +17,12 @@ void elide_button_text(QPushButton* button, int width)
     // What the style adds around the text (padding, borders) stays.
     const int chrome = needed - metrics.horizontalAdvance(full);
     button->setText(metrics.elidedText(full, Qt::ElideRight, width - chrome));
-    button->setToolTip(button->toolTip().isEmpty() ? full : full + QStringLiteral("\n\n") + button->toolTip());
+    button->setToolTip(tooltip_led_by(full, button->toolTip()));
+}
+
+QString tooltip_led_by(const QString& full_text, const QString& tooltip)
+{
+    return tooltip.isEmpty() ? full_text : full_text + QStringLiteral("\n\n") + tooltip;
 }
 
 }  // namespace orv

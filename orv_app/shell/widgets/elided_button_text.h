@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QPushButton;
 
 namespace orv {
@@ -9,5 +11,9 @@ namespace orv {
 // shortened with an ellipsis instead, and its full text leads the tooltip.
 // Call once the button is polished and laid out.
 void elide_button_text(QPushButton* button, int width);
+
+// The tooltip of a shortened text: the full text first, then `tooltip`
+// after a blank line (the full text alone when there is no tooltip).
+QString tooltip_led_by(const QString& full_text, const QString& tooltip);
 
 }  // namespace orv
