@@ -2,6 +2,7 @@
 #include "shell/theme.h"
 #include "shell/widgets/advanced_row.h"
 #include "shell/widgets/bool_row.h"
+#include "shell/widgets/elided_button_text.h"
 #include "shell/widgets/choice_row.h"
 #include "shell/widgets/hud_row.h"
 #include "shell/widgets/no_wheel_slider.h"
@@ -17,6 +18,7 @@
 #include <QFrame>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -240,6 +242,29 @@ TEST_F(RowWidgetTest, HudRowButtonsCallTheirOwnCallbacks)
     EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("toggle"), QStringLiteral("scale_down"),
                                            QStringLiteral("scale_up"), QStringLiteral("opacity_down"),
                                            QStringLiteral("opacity_up")}));
+}
+
+// A switch that changes its label (ON/OFF) is shortened again after each
+// change: its own tooltip must stay under the current full text only.
+TEST_F(RowWidgetTest, ShortenedButtonKeepsItsOwnTooltipAcrossTextChanges)
+{
+    QPushButton button;
+    button.setFixedWidth(40);
+    button.setToolTip(QStringLiteral("Switch every HUD."));
+    const QString own = button.toolTip();
+    const QString long_text = QStringLiteral("Todos los HUD encendidos");
+
+    for (const QString& text : {long_text, QStringLiteral("Todos los HUD apagados"), long_text}) {
+        button.setText(text);
+        elide_button_text(&button, button.maximumWidth());
+        EXPECT_TRUE(button.text().endsWith(QChar(0x2026))) << button.text().toStdString();
+        EXPECT_EQ(button.toolTip(), text + QStringLiteral("\n\n") + own);
+    }
+
+    button.setText(QStringLiteral("On"));
+    elide_button_text(&button, 200);
+    EXPECT_EQ(button.text(), QStringLiteral("On"));
+    EXPECT_EQ(button.toolTip(), own) << "a text that fits needs no full text in the tooltip";
 }
 
 TEST_F(RowWidgetTest, StableTooltipShowsOneTextForTheWholeRow)

@@ -33,13 +33,22 @@ DashboardButtonStyle option_field(int width)
     return {QStringLiteral("OptionField"), width};
 }
 
+// Two captions and four steps share half the page: a longer translation
+// breaks onto a second line instead of being cut.
+QLabel* global_step_caption(const QString& english, const QString& language)
+{
+    QLabel* caption = option_label(ui_text(english, language));
+    caption->setWordWrap(true);
+    return caption;
+}
+
 void add_global_steps(QHBoxLayout* line, const PageCallbacks& callbacks, const InterfaceLanguages& languages)
 {
-    line->addWidget(option_label(ui_text(QStringLiteral("All HUD Scale"), languages.main)));
+    line->addWidget(global_step_caption(QStringLiteral("All HUD Scale"), languages.main));
     add_step_pair(line, callbacks, {QStringLiteral("all_hud_scale_down"), QStringLiteral("all_hud_scale_up"), {}, {}},
                   GLOBAL_STEP_WIDTH);
     line->addSpacing(SCALE_TO_OPACITY_GAP);
-    line->addWidget(option_label(ui_text(QStringLiteral("All HUD Opacity"), languages.main)));
+    line->addWidget(global_step_caption(QStringLiteral("All HUD Opacity"), languages.main));
     add_step_pair(line, callbacks,
                   {QStringLiteral("all_hud_opacity_down"), QStringLiteral("all_hud_opacity_up"), {}, {}},
                   GLOBAL_STEP_WIDTH);

@@ -4,6 +4,7 @@
 #include "shell/texts/tooltips.h"
 #include "shell/texts/ui_texts.h"
 #include "shell/theme.h"
+#include "shell/widgets/elided_button_text.h"
 #include "state/hud_state.h"
 #include "state/state_tables.h"
 
@@ -109,6 +110,7 @@ bool every_regular_hud_enabled(const HudState& hud)
 void show_all_hud_state(QPushButton& button, bool all_on, const QString& main_language)
 {
     button.setText(on_off_label("All HUD ON", "All HUD OFF", all_on, main_language));
+    elide_button_text(&button, button.maximumWidth());
 }
 
 }  // namespace orv

@@ -9,7 +9,8 @@ namespace orv {
 // For a button of fixed width: a label wider than `width` (a long
 // translation, a wide fallback font) would be cut mid-letter, so it is
 // shortened with an ellipsis instead, and its full text leads the tooltip.
-// Call once the button is polished and laid out.
+// Call again after every change of the text: the button's own tooltip is
+// remembered at the first call.
 void elide_button_text(QPushButton* button, int width);
 
 // The tooltip of a shortened text: the full text first, then `tooltip`
