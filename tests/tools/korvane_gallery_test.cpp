@@ -127,11 +127,16 @@ QByteArray file_bytes(const QString& path)
 }
 
 // Every page file exists as a PNG of the window's size in device pixels, and
-// is reported on its own line.
+// is reported on its own line; the options page also scrolled to its end.
 void expect_every_page(const GalleryRun& run, const QDir& out, QSize window_size)
 {
+    QStringList page_files;
     for (const QString& page_id : gallery_page_ids()) {
-        const QString path = out.filePath(QStringLiteral("page-%1.png").arg(page_id));
+        page_files.push_back(QStringLiteral("page-%1.png").arg(page_id));
+    }
+    page_files.push_back(QStringLiteral("page-options-bottom.png"));
+    for (const QString& page_file : page_files) {
+        const QString path = out.filePath(page_file);
         SCOPED_TRACE(path.toStdString());
         EXPECT_GT(QFileInfo(path).size(), 0);
         EXPECT_EQ(png_size(path), window_size);

@@ -7,11 +7,15 @@
 #include "korvane-gallery/gallery_menus.h"
 #include "korvane-gallery/gallery_sandbox.h"
 #include "korvane-gallery/gallery_shots.h"
+#include "korvane-gallery/gallery_staging.h"
+#include "shell/page_ids.h"
 #include "korvane-gallery/gallery_update_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace orv::gallery {
@@ -25,32 +29,23 @@ bool report_shot(const GalleryCamera& camera, QWidget& widget, const QString& fi
     return report_picture(camera, camera.take(widget, file_name), file_name, out, err);
 }
 
-// What a player who has set Korvane up sees on the device pages: a
-// registered controller with an earlier one in the history (the candidate
-// list comes from the scan over the gallery's stand-in listing), and a
-// sound-to-haptic bridge running from a registered playback source. The
-// capture list is set as a scan would set it, so no scan runs.
-void stage_device_pages(AppState& state)
+void scroll_options_to_bottom(QWidget& window)
 {
-    // The footer keeps what the scenario left there.
-    const FooterStatus footer = state.footer;
-    DualSenseDeviceState& device = state.dualsense_device;
-    device.selected_device = "DualSense Wireless Controller";
-    device.registered_candidates = {"DualSense Wireless Controller",
-                                    "Headset Earphone (DualSense Wireless Controller)"};
-    const std::string source = "Speakers (Realtek(R) Audio)";
-    state.set_sound_to_haptic_capture_candidates(
-        {source, "Headphones (USB Audio)", "DualSense Wireless Controller"}, "3 capture device(s) found.");
-    state.select_sound_to_haptic_capture_device(source);
-    state.save_sound_to_haptic_capture_device();
-    state.set_sound_to_haptic_high_cut_hz(12000.0);
-    state.mark_sound_to_haptic_running(true, "Sound To Haptic started from: " + source);
-    state.footer = footer;
+    auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("OptionsScroll"));
+    if (scroll != nullptr) {
+        // The range is known once the new page has been laid out, which
+        // takes the posted layout requests of two passes.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
 }
 
 bool write_pages(MainWindow& window, const GalleryCamera& camera, std::ostream& out, std::ostream& err)
 {
     stage_device_pages(window.state);
+    stage_options_page(window.state);
     bool all_written = true;
     for (const QString& page_id : gallery_page_ids()) {
         // The first page was drawn before the telemetry came in: drawn again
@@ -62,7 +57,10 @@ bool write_pages(MainWindow& window, const GalleryCamera& camera, std::ostream& 
         }
         all_written = report_shot(camera, window, QStringLiteral("page-%1.png").arg(page_id), out, err) && all_written;
     }
-    return all_written;
+    // The options page is taller than the window: its last cards too.
+    window._set_page(QString::fromLatin1(PAGE_OPTIONS));
+    scroll_options_to_bottom(window);
+    return report_shot(camera, window, QStringLiteral("page-options-bottom.png"), out, err) && all_written;
 }
 
 bool write_dialog(MainWindow& window, const DialogShot& shot, const GalleryCamera& camera, std::ostream& out,
