@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -303,7 +304,9 @@ public:
     QString _gamepad_shortcut_capture_kind;
     QString _gamepad_shortcut_capture_candidate;
     QString _gamepad_shortcut_previous_combo;
-    double _gamepad_shortcut_last_triggered_at = 0.0;
+    // Never fired: the receiver's clock starts near zero with the process,
+    // so a zero here would swallow a shortcut pressed right after the start.
+    double _gamepad_shortcut_last_triggered_at = -std::numeric_limits<double>::infinity();
     QString current_page;
     std::map<QString, NavButton*> nav_buttons;
     QVBoxLayout* content_layout = nullptr;

@@ -1,13 +1,18 @@
 #include "main_window_fixture.h"
 
+#include "ondrel/controller_status_message.h"
 #include "shell/dualsense_combo.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHostAddress>
+#include <QThread>
+#include <QUdpSocket>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace orv {
@@ -65,6 +70,7 @@ protected:
     {
         harness.add_fake_hud(QStringLiteral("Pedal"));
         harness.adjust_options = [this](MainWindowOptions& options) {
+            input_port = static_cast<quint16>(options.dualsense_input_port);
             options.restart_app = [this] {
                 ++restarts;
                 return restart_starts;
@@ -83,6 +89,7 @@ protected:
     MainWindow& window() { return harness.window(); }
 
     MainWindowHarness harness;
+    quint16 input_port = 0;
     int restarts = 0;
     bool restart_starts = true;
 };
@@ -114,6 +121,43 @@ TEST_F(GamepadShortcutsTest, ThePresetShortcutFiresOnceOnTheExactCombinationAndS
     }
     EXPECT_EQ(state.footer.message, "DualSense shortcut preset: User 2 -> Soft");
     EXPECT_EQ(state.footer.details, "Shortcut R1+R3 toggles User 2 for quick tuning.");
+}
+
+// The whole input road: status datagrams as the output server writes them,
+// through the window's receiver and its input tick, switch the preset and
+// switch it back once the guard time has passed.
+TEST_F(GamepadShortcutsTest, StatusDatagramsFromTheOutputServerFireThePresetShortcut)
+{
+    AppState& state = window().state;
+    state.set_preset("Soft");
+    QUdpSocket controller;
+    // Each status carries its own L2 travel, so the window's reading shows
+    // when it has been handled.
+    double travel = 0.0;
+    const auto handled = [&](std::initializer_list<std::string_view> keys) {
+        ondrel::ControllerStatus status;
+        status.left_pct = ++travel;
+        for (const std::string_view key : keys) {
+            const auto* found = std::find(ondrel::DUALSENSE_BUTTON_KEYS.begin(), ondrel::DUALSENSE_BUTTON_KEYS.end(), key);
+            status.buttons.at(static_cast<std::size_t>(found - ondrel::DUALSENSE_BUTTON_KEYS.begin())) = true;
+        }
+        const std::string message = ondrel::controller_status_message(status);
+        // The receiver's thread may still be binding when the first one goes.
+        for (int attempt = 0; attempt < 40 && state.dualsense_device.left_trigger_percent != travel; ++attempt) {
+            controller.writeDatagram(message.data(), static_cast<qint64>(message.size()), QHostAddress::LocalHost,
+                                     input_port);
+            process_events_for(50);
+        }
+        return state.dualsense_device.left_trigger_percent == travel;
+    };
+
+    ASSERT_TRUE(handled({}));
+    ASSERT_TRUE(handled({"r1", "r3"}));
+    EXPECT_EQ(state.selected_preset, "User 2");
+    ASSERT_TRUE(handled({}));
+    QThread::msleep(600);  // the receiver stamps statuses with the real clock
+    ASSERT_TRUE(handled({"r3", "r1"}));
+    EXPECT_EQ(state.selected_preset, "Soft");
 }
 
 TEST_F(GamepadShortcutsTest, AHandWrittenHudShortcutHidesAndShowsTheHuds)
