@@ -57,17 +57,6 @@ ValueSetter file_setter(std::optional<std::string> OndrelOptions::*field, std::s
     };
 }
 
-std::optional<std::string> set_virtual_controller(OndrelOptions& options, const std::string& value)
-{
-    if (value == "usb") {
-        options.virtual_controller = VirtualControllerTransport::Usb;
-    } else if (value == "bt") {
-        options.virtual_controller = VirtualControllerTransport::Bluetooth;
-    } else {
-        return "--virtual-controller needs usb or bt, not '" + value + "'";
-    }
-    return std::nullopt;
-}
 
 const std::map<std::string, ValueSetter, std::less<>>& value_options()
 {
@@ -106,6 +95,18 @@ ParsedOndrelOptions failure(std::string text)
 }
 
 }  // namespace
+
+std::optional<std::string> set_virtual_controller(OndrelOptions& options, const std::string& value)
+{
+    if (value == "usb") {
+        options.virtual_controller = VirtualControllerTransport::Usb;
+    } else if (value == "bt") {
+        options.virtual_controller = VirtualControllerTransport::Bluetooth;
+    } else {
+        return "--virtual-controller needs usb or bt, not '" + value + "'";
+    }
+    return std::nullopt;
+}
 
 ParsedOndrelOptions parse_ondrel_options(std::span<const std::string> arguments)
 {
@@ -163,6 +164,7 @@ std::string ondrel_usage()
            "  --virtual-controller usb|bt\n"
            "                            act as if a DualSense were connected over USB or Bluetooth:\n"
            "                            reports are encoded as for the real one, input is simulated\n"
+           "                            (default: the ONDREL_VIRTUAL_CONTROLLER environment variable)\n"
            "  --report-log FILE         write every controller output report, written or that would be,\n"
            "                            to FILE as JSON lines\n"
            "  --haptics-wav FILE        record the haptic stream (4 channels, 48 kHz, 16 bit) to FILE\n"

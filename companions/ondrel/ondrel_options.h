@@ -39,6 +39,10 @@ struct ParsedOndrelOptions {
 // given once; there are no positional arguments.
 ParsedOndrelOptions parse_ondrel_options(std::span<const std::string> arguments);
 
+// Sets the virtual controller from "usb" or "bt"; an error text for anything
+// else, leaving `options` as it was.
+std::optional<std::string> set_virtual_controller(OndrelOptions& options, const std::string& value);
+
 // The --help text.
 std::string ondrel_usage();
 

@@ -68,6 +68,21 @@ std::optional<std::string> journal_environment()
     return qEnvironmentVariable("ONDREL_JOURNAL").toStdString();
 }
 
+// A program that starts Ondrel itself (Korvane) can still have it act on a
+// virtual controller, for measurements and soak runs on machines without one;
+// the command line wins.
+OndrelOptions with_environment_controller(OndrelOptions options, ServerLog& log)
+{
+    if (options.virtual_controller || !qEnvironmentVariableIsSet("ONDREL_VIRTUAL_CONTROLLER")) {
+        return options;
+    }
+    const std::string value = qEnvironmentVariable("ONDREL_VIRTUAL_CONTROLLER").toStdString();
+    if (const auto error = set_virtual_controller(options, value)) {
+        log.warning("ONDREL_VIRTUAL_CONTROLLER ignored: " + *error);
+    }
+    return options;
+}
+
 // Whether a real backend could play on the selected device, when that is
 // known without listing the devices. A device that is not there is a warning,
 // never a reason to stop serving events.
@@ -194,10 +209,11 @@ void log_counts(const EventServerCounts& counts, ServerLog& log)
 
 }  // namespace
 
-int serve(const OndrelOptions& options, std::ostream& out, std::ostream& err)
+int serve(const OndrelOptions& command_line, std::ostream& out, std::ostream& err)
 {
     ServerLog log(out, err);
     log.info("Ondrel starting (pid " + std::to_string(QCoreApplication::applicationPid()) + ")");
+    const OndrelOptions options = with_environment_controller(command_line, log);
 
     // Watched from the start, so a request that comes during the start-up
     // checks is handled as soon as the event loop runs.

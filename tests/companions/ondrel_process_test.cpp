@@ -3,6 +3,7 @@
 #include "builder_events.h"
 #include "ondrel_process.h"
 #include "status_datagram_rule.h"
+#include "support/process_udp_sockets.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,6 +195,33 @@ TEST(OndrelProcess, WithoutSimulationNothingIsReported)
     EXPECT_FALSE(receiver.waitForReadyRead(300));
 }
 
+// Ondrel serves this machine only: the port it takes events on and the socket
+// it reports the controller's status from are both on the loopback address,
+// and the status goes to the loopback address too.
+TEST(OndrelProcess, EverySocketItOpensIsOnTheLoopbackAddress)
+{
+    QUdpSocket receiver;
+    ASSERT_TRUE(receiver.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const std::uint16_t event_port = test::free_udp_ports(1).front();
+    OndrelProcess server(test::server_arguments(event_port, receiver.localPort()) << "--simulate-input");
+    ASSERT_TRUE(server.wait_for_output(LISTENING));
+    ASSERT_TRUE(receiver.waitForReadyRead(5000)) << "no status arrived";
+    EXPECT_EQ(receiver.receiveDatagram().senderAddress(), QHostAddress(QHostAddress::LocalHost));
+
+    const std::optional<std::vector<orv::test::OpenUdpSocket>> sockets =
+        orv::test::open_udp_sockets(server.process().processId());
+    if (!sockets) {
+        GTEST_SKIP() << "this system does not list a program's sockets";
+    }
+    EXPECT_GE(sockets->size(), 2U) << "the event port and the status sender";
+    bool event_port_seen = false;
+    for (const orv::test::OpenUdpSocket& socket : *sockets) {
+        EXPECT_EQ(socket.address, QHostAddress(QHostAddress::LocalHost)) << socket.text();
+        event_port_seen = event_port_seen || socket.port == event_port;
+    }
+    EXPECT_TRUE(event_port_seen);
+}
+
 TEST(OndrelProcess, ListsOutputDevicesAndExitsZeroWithinFourSeconds)
 {
     OndrelProcess lister({"--list-output-devices"});
@@ -249,6 +278,29 @@ TEST(OndrelProcess, JournalPathMayComeFromTheEnvironment)
     ASSERT_TRUE(server.wait_for_output(LISTENING));
     test::send_datagrams(ports[0], {"HAPTIC_TEST"});
     EXPECT_EQ(test::wait_for_lines(journal, 1).size(), 1U);
+}
+
+// Korvane starts Ondrel with its own command line; a virtual controller can
+// still be asked for through the environment, and a bad value is named.
+TEST(OndrelProcess, VirtualControllerMayComeFromTheEnvironment)
+{
+    const struct {
+        const char* value;
+        QByteArray in_output;
+    } cases[] = {
+        {"usb", "controller: virtual, over USB"},
+        {"bt", "controller: virtual, over Bluetooth"},
+        {"serial", "warning: ONDREL_VIRTUAL_CONTROLLER ignored: --virtual-controller needs usb or bt, not 'serial'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ONDREL_VIRTUAL_CONTROLLER", QString::fromLatin1(c.value));
+        const std::vector<std::uint16_t> ports = test::free_udp_ports(2);
+        OndrelProcess server(test::server_arguments(ports[0], ports[1]), QString::fromUtf8(ONDREL_PATH), environment);
+        ASSERT_TRUE(server.wait_for_output(LISTENING));
+        EXPECT_TRUE(server.standard_output().contains(c.in_output)) << server.standard_output().toStdString();
+    }
 }
 
 // The settings file is read from the program's own folder, so these run a
