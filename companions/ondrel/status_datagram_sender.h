@@ -10,8 +10,9 @@
 namespace orv::ondrel {
 
 // Sends controller status datagrams to the application at 127.0.0.1 on the
-// status port. Nobody listening is normal (the application may not be
-// running), so a failure is logged once, not a hundred times a second.
+// status port, from a socket bound to 127.0.0.1 as well. Nobody listening is
+// normal (the application may not be running), so a failure is logged once,
+// not a hundred times a second.
 // Threading: lives on the event-loop thread it was created on.
 class StatusDatagramSender {
 public:
