@@ -124,7 +124,9 @@ std::optional<std::string> create_settings_backup(const WallClock& clock, const 
         (folder + QLatin1Char('/') + QString::fromStdString(settings_backup_file_name(settings_name.toStdString(), time_ms)))
             .toStdString();
 
-    if (create_directory_path(folder.toStdString()).has_value()) {
+    // Copying reads the source, and reading a named pipe waits for a writer
+    // that may never come: only a regular file is copied.
+    if (!QFileInfo(source).isFile() || create_directory_path(folder.toStdString()).has_value()) {
         throw SettingsStoreError::backup_failed(first_choice);
     }
     const std::optional<QString> target = free_backup_path(folder, settings_name, time_ms);

@@ -24,7 +24,8 @@ std::string settings_backup_file_name(std::string_view settings_file_name, std::
 // modification time. Returns the backup's path, or nothing when there is no
 // settings file to copy. A backup never replaces an earlier one: a second
 // backup within the same second takes the next sequence number.
-// Throws SettingsStoreError when the folder or the copy cannot be made.
+// Throws SettingsStoreError when the settings path is not a regular file or
+// the folder or the copy cannot be made.
 std::optional<std::string> create_settings_backup(const WallClock& clock,
                                                   const std::optional<std::string>& settings_path = std::nullopt);
 

@@ -25,12 +25,14 @@ std::string target_path(const std::optional<std::string>& path)
 }
 
 // Reads at most one byte past the limit, so that neither a huge file nor one
-// that grows while being read is taken in whole.
+// that grows while being read is taken in whole. Only a regular file is
+// opened: opening a named pipe waits for a writer that may never come, and a
+// folder or a device is no settings file either.
 QByteArray read_settings_bytes(const std::string& path)
 {
     const QString name = QString::fromStdString(path);
     QFile file(name);
-    if (QFileInfo(name).isDir() || file.size() > SETTINGS_FILE_MAX_BYTES || !file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(name).isFile() || file.size() > SETTINGS_FILE_MAX_BYTES || !file.open(QIODevice::ReadOnly)) {
         throw SettingsStoreError::read_failed(path);
     }
     QByteArray bytes = file.read(SETTINGS_FILE_MAX_BYTES + 1);

@@ -24,7 +24,9 @@ struct SaveResult {
     std::optional<std::string> backup_path;  // absent when there was no previous file
 };
 
-// The document's root object, or nothing when the file does not exist.
+// The document's root object, or nothing when the file does not exist (a
+// dangling link counts as none). Anything but a regular file there is refused
+// as unreadable.
 std::optional<nlohmann::ordered_json> load_settings_snapshot(const std::optional<std::string>& path = std::nullopt);
 
 // Writes the document and returns the path written. The new content goes to a

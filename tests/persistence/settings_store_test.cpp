@@ -1,6 +1,8 @@
 #include "persistence/settings_store.h"
 
 #include "common/clock.h"
+#include "persistence/scratch_file_system.h"
+#include "persistence/settings_backup.h"
 #include "persistence/settings_files.h"
 #include "persistence/settings_locations.h"
 #include "persistence/settings_store_error.h"
@@ -14,11 +16,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #endif
 
 namespace orv {
@@ -285,6 +294,197 @@ TEST_F(SettingsStore, AFailedBackupStopsTheSaveBeforeTheFileIsTouched)
                            display_path(backup_dir(root()) + "/korvane_settings_20250314_213005.json"));
     EXPECT_EQ(read_bytes(qt(settings_path())), before);
 }
+
+// --- the file system refusing the save ---------------------------------------
+
+#ifdef Q_OS_UNIX
+QStringList entries_of(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Gives a folder its owner's full rights back, so that the temporary folder
+// can be removed after a test made it read-only.
+class WritableAgainAtEnd {
+public:
+    explicit WritableAgainAtEnd(QString folder) : folder_(std::move(folder)) {}
+    ~WritableAgainAtEnd() { QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    WritableAgainAtEnd(const WritableAgainAtEnd&) = delete;
+    WritableAgainAtEnd& operator=(const WritableAgainAtEnd&) = delete;
+
+private:
+    QString folder_;
+};
+
+TEST_F(SettingsStore, AFullDiskLeavesThePreviousFileWholeAndNoHalfBackup)
+{
+    const QString disk = in_folder(QStringLiteral("disk"));
+    const test::ScratchFileSystem scratch(disk, 64);
+    if (!scratch.mounted()) {
+        GTEST_SKIP() << scratch.skip_reason();
+    }
+    const std::string path = settings_file_path(disk.toStdString());
+    save_settings_snapshot({{"version", "previous"}}, path);
+    const QByteArray previous = read_bytes(qt(path));
+    ASSERT_TRUE(test::ScratchFileSystem::fill_up(disk + QStringLiteral("/filler")));
+
+    const nlohmann::ordered_json next = {{"version", "next"}, {"padding", std::string(16 * 1024, 'x')}};
+    expect_store_error([&] { save_settings_snapshot(next, path); },
+                       "Could not write settings file: " + display_path(path));
+    expect_store_error([&] { save_settings_snapshot_with_backup(clock_, next, path); },
+                       "Could not create settings backup: " +
+                           display_path(backup_dir(disk.toStdString()) + "/korvane_settings_20250314_213005.json"));
+
+    EXPECT_EQ(read_bytes(qt(path)), previous);
+    EXPECT_TRUE(list_settings_backups(disk.toStdString()).empty());
+    EXPECT_TRUE(entries_of(qt(backup_dir(disk.toStdString()))).isEmpty()) << "a cut copy would pass for a backup";
+    const QStringList settings_folder = entries_of(qt(user_data_dir(disk.toStdString())));
+    EXPECT_TRUE(settings_folder == QStringList{QStringLiteral("korvane_settings.json")} ||
+                settings_folder == (QStringList{QStringLiteral("korvane_settings.json"), QStringLiteral("settings_backups")}))
+        << settings_folder.join(QLatin1Char(' ')).toStdString();
+
+    // Once there is room again the same save goes through, backup first.
+    ASSERT_TRUE(QFile::remove(disk + QStringLiteral("/filler")));
+    const SaveResult saved = save_settings_snapshot_with_backup(clock_, next, path);
+    ASSERT_TRUE(saved.backup_path.has_value());
+    EXPECT_EQ(read_bytes(qt(*saved.backup_path)), previous);
+    EXPECT_EQ(load_settings_snapshot(path), next);
+}
+
+TEST_F(SettingsStore, AReadOnlyFolderLeavesThePreviousFileWhole)
+{
+    const QString disk = in_folder(QStringLiteral("disk"));
+    const std::string path = settings_file_path(disk.toStdString());
+    const QString settings_folder = qt(user_data_dir(disk.toStdString()));
+    // Root writes into any folder whatever its permissions, so for root the
+    // whole file system turns read-only instead.
+    const bool root = test::ScratchFileSystem::running_as_root();
+    test::ScratchFileSystem scratch(root ? disk : in_folder(QStringLiteral("unused")), 256);
+    if (root && !scratch.mounted()) {
+        GTEST_SKIP() << "as root a read-only folder needs a read-only mount: " << scratch.skip_reason();
+    }
+    save_settings_snapshot({{"version", "previous"}}, path);
+    const QByteArray previous = read_bytes(qt(path));
+    const WritableAgainAtEnd writable_again(settings_folder);
+    if (root) {
+        ASSERT_TRUE(scratch.make_read_only());
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(settings_folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    expect_store_error([&] { save_settings_snapshot({{"version", "next"}}, path); },
+                       "Could not write settings file: " + display_path(path));
+    expect_store_error([&] { save_settings_snapshot_with_backup(clock_, {{"version", "next"}}, path); },
+                       "Could not create settings backup: " +
+                           display_path(backup_dir(disk.toStdString()) + "/korvane_settings_20250314_213005.json"));
+    EXPECT_EQ(read_bytes(qt(path)), previous);
+    EXPECT_EQ(entries_of(settings_folder), QStringList{QStringLiteral("korvane_settings.json")});
+}
+
+// --- odd things where the settings file belongs -------------------------------
+
+// A named pipe, which blocks whoever opens it for reading until a writer
+// comes. Returns false when the system refuses to make one.
+bool make_named_pipe(const QString& path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// A bound local socket: a file that nobody can open, root included. The
+// descriptor stays open for the test's duration.
+class LocalSocketFile {
+public:
+    explicit LocalSocketFile(const QString& path) : descriptor_(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (descriptor_ < 0 || static_cast<std::size_t>(name.size()) >= sizeof(address.sun_path)) {
+            return;
+        }
+        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+        bound_ = ::bind(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~LocalSocketFile()
+    {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+    LocalSocketFile(const LocalSocketFile&) = delete;
+    LocalSocketFile& operator=(const LocalSocketFile&) = delete;
+
+    bool bound() const { return bound_; }
+
+private:
+    int descriptor_;
+    bool bound_ = false;
+};
+
+TEST_F(SettingsStore, PipesAndSocketsInPlaceOfTheFileAreRefusedAtOnceAndLeftAlone)
+{
+    ASSERT_TRUE(QDir().mkpath(qt(user_data_dir(root()))));
+    const QString file = qt(settings_path());
+    enum class Kind { NamedPipe, LocalSocket };
+    for (const Kind kind : {Kind::NamedPipe, Kind::LocalSocket}) {
+        SCOPED_TRACE(kind == Kind::NamedPipe ? "named pipe" : "local socket");
+        QFile::remove(file);
+        std::unique_ptr<LocalSocketFile> socket;
+        if (kind == Kind::NamedPipe) {
+            ASSERT_TRUE(make_named_pipe(file));
+        } else {
+            socket = std::make_unique<LocalSocketFile>(file);
+            ASSERT_TRUE(socket->bound());
+        }
+
+        // Neither the start-up load nor the backup before a save may wait on it.
+        expect_store_error([this] { load_settings_snapshot(settings_path()); },
+                           "Could not read settings file: " + display_path(settings_path()));
+        expect_store_error([this] { save_settings_snapshot_with_backup(clock_, {{"a", 1}}, settings_path()); },
+                           "Could not create settings backup: " +
+                               display_path(backup_dir(root()) + "/korvane_settings_20250314_213005.json"));
+        const QFileInfo info(file);
+        EXPECT_TRUE(info.exists() && !info.isFile()) << "the save must not replace what it could not back up";
+    }
+}
+
+// A link where the settings file belongs is the user's own arrangement (the
+// file kept elsewhere): a link to nothing yet or to itself loads as a first
+// start, and a save writes where the link leads, keeping the link.
+TEST_F(SettingsStore, LinksToNothingLoadAsAFirstStartAndASaveFollowsThem)
+{
+    ASSERT_TRUE(QDir().mkpath(qt(user_data_dir(root()))));
+    const QString file = qt(settings_path());
+    const QString elsewhere = in_folder(QStringLiteral("kept_elsewhere.json"));
+    const nlohmann::ordered_json saved = {{"version", 1}};
+
+    ASSERT_TRUE(QFile::link(elsewhere, file));
+    EXPECT_FALSE(load_settings_snapshot(settings_path()).has_value());
+    save_settings_snapshot(saved, settings_path());
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(load_settings_snapshot(elsewhere.toStdString()), saved);
+    ASSERT_TRUE(QFile::remove(file));
+
+    ASSERT_TRUE(QFile::link(file, file));
+    EXPECT_FALSE(load_settings_snapshot(settings_path()).has_value()) << "a link to itself";
+    save_settings_snapshot(saved, settings_path());
+    EXPECT_EQ(load_settings_snapshot(settings_path()), saved);
+}
+
+TEST_F(SettingsStore, AFileWithoutReadPermissionIsUnreadable)
+{
+    if (test::ScratchFileSystem::running_as_root()) {
+        GTEST_SKIP() << "root reads a file without read permission, so that case cannot be made here";
+    }
+    ASSERT_TRUE(QDir().mkpath(qt(user_data_dir(root()))));
+    const QString file = qt(settings_path());
+    write_bytes(file, "{\"a\": 1}");
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
+    expect_store_error([this] { load_settings_snapshot(settings_path()); },
+                       "Could not read settings file: " + display_path(settings_path()));
+    EXPECT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+}
+#endif
 
 }  // namespace
 }  // namespace orv

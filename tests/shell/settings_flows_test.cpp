@@ -16,6 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -332,6 +336,30 @@ TEST_F(SettingsFlowsTest, UnreadableFileIsReportedAndNeverOverwrittenByTheClose)
     EXPECT_EQ(read_bytes(backups_folder() + QLatin1Char('/') + backup_names()[0]), before);
     EXPECT_EQ(read_settings()["schema"], 1);
 }
+
+#ifdef Q_OS_UNIX
+// A named pipe where the settings file belongs would hold the start-up read
+// until some program wrote into it. The load fails at once instead, the close
+// leaves it alone, and SAVE stops at the backup it cannot make.
+TEST_F(SettingsFlowsTest, APipeInPlaceOfTheFileFailsTheLoadAtOnceAndIsNeverReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath(qt(user_data_dir(root()))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings_file()).constData(), 0600), 0);
+
+    flows_.load_initial_settings();
+    EXPECT_TRUE(flows_.settings_load_failed());
+    EXPECT_EQ(footer_message(), "Settings load failed.");
+    EXPECT_EQ(footer_details(), "Could not read settings file: " + path());
+
+    state_.set_window_geometry(10, 20, 1200, 800);
+    flows_.auto_save_dirty_settings_on_close();
+    flows_.request_save();
+    EXPECT_EQ(footer_message(), "Settings save failed.");
+    const QFileInfo info(settings_file());
+    EXPECT_TRUE(info.exists() && !info.isFile());
+    EXPECT_TRUE(backup_names().isEmpty());
+}
+#endif
 
 TEST_F(SettingsFlowsTest, NewerFormatIsNotAppliedAndOnlyReplacedAfterABackupCopy)
 {
