@@ -6,6 +6,24 @@
 
 namespace orv {
 
+namespace {
+
+// The output server listens on this machine. A sending socket left unbound is
+// bound by its first send to every address of the machine, a port open to the
+// network that nobody reads; bound to the loopback address first, it opens
+// none. An empty text when that worked or the target is elsewhere.
+std::string bind_to_loopback_for(QUdpSocket& socket, const QHostAddress& target)
+{
+    if (!target.isLoopback()) {
+        return {};
+    }
+    const QHostAddress loopback(target.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress::LocalHostIPv6
+                                                                                   : QHostAddress::LocalHost);
+    return socket.bind(loopback, 0) ? std::string() : socket.errorString().toStdString();
+}
+
+}  // namespace
+
 OutputEventSender::OutputEventSender(std::string host, std::uint16_t event_port)
     : host_(std::move(host)), event_port_(event_port)
 {
@@ -30,10 +48,14 @@ OutputEventSendResult OutputEventSender::send(std::span<const OutputEventPayload
 
 OutputEventSendResult OutputEventSender::send_now(std::span<const OutputEventPayload> payloads)
 {
+    const QHostAddress address(QString::fromStdString(host_));
     if (!socket_) {
         socket_ = std::make_unique<QUdpSocket>();
+        if (const std::string error = bind_to_loopback_for(*socket_, address); !error.empty()) {
+            close();
+            return {"Output event UDP send failed.", error, false, 0};
+        }
     }
-    const QHostAddress address(QString::fromStdString(host_));
     for (const OutputEventPayload& payload : payloads) {
         const QByteArray datagram = ascii_datagram(payload.to_message());
         if (socket_->writeDatagram(datagram, address, event_port_) != datagram.size()) {

@@ -22,7 +22,9 @@ struct OutputEventSendResult {
 
 // Delivers output events as UDP datagrams to the output server. One socket is
 // made on the first real send and reused; a failed send drops it so the next
-// send starts with a fresh one. Used on one thread only.
+// send starts with a fresh one. For a server on this machine the socket is
+// bound to the loopback address, so it opens no port to the network. Used on
+// one thread only.
 class OutputEventSender {
 public:
     explicit OutputEventSender(std::string host = "127.0.0.1", std::uint16_t event_port = HAPTIC_EVENT_PORT);

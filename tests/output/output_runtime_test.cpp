@@ -5,6 +5,7 @@
 #include "output/output_event_sender.h"
 #include "output/output_runtime.h"
 #include "output_service_test_package.h"
+#include "support/process_udp_sockets.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QHostAddress>
 #include <QUdpSocket>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,27 @@ TEST(OutputEventSender, SendingToAPortNobodyListensOnNeverBreaksTheNextSend)
     for (int attempt = 0; attempt < 3; ++attempt) {
         const OutputEventSendResult result = sender.send(payloads, true);
         EXPECT_TRUE(result.ok || result.message == "Output event UDP send failed.") << result.details;
+    }
+}
+
+// The output server is on this machine, and so is the socket the sender
+// opens to reach it: nothing of it can be reached from the network.
+TEST(OutputEventSender, ItsSocketIsOnTheLoopbackAddressOnly)
+{
+    const std::optional<std::vector<test::OpenUdpSocket>> before = test::own_open_udp_sockets();
+    if (!before) {
+        GTEST_SKIP() << "this system does not list a program's sockets";
+    }
+    EventListener listener;
+    OutputEventSender sender("127.0.0.1", listener.port());
+    const std::vector<OutputEventPayload> payloads = {road_bumps({.left = 0.0, .right = 0.0})};
+    ASSERT_TRUE(sender.send(payloads, true).ok);
+    ASSERT_EQ(listener.receive(1).size(), 1U);
+
+    const std::vector<test::OpenUdpSocket> added = test::sockets_added(*before, *test::own_open_udp_sockets());
+    EXPECT_EQ(added.size(), 2U) << "the listener and the sender";
+    for (const test::OpenUdpSocket& socket : added) {
+        EXPECT_EQ(socket.address, QHostAddress(QHostAddress::LocalHost)) << socket.text();
     }
 }
 
