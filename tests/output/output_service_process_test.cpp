@@ -9,7 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtGlobal>
 
@@ -214,6 +219,62 @@ TEST_F(ProcessFixture, ARunnerPlanThatMayNotExecuteBlocksTheStart)
     EXPECT_FALSE(manager.running());
 }
 
+// Every file under `folder`, relative to it.
+QStringList files_under(const QString& folder)
+{
+    QStringList files;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        files << QDir(folder).relativeFilePath(entries.next());
+    }
+    files.sort();
+    return files;
+}
+
+// The device name comes from the system's device list or the settings file,
+// so it may hold anything. It reaches the server as one argument and is never
+// more than that: it runs nothing, and no file is made from it.
+TEST_F(ProcessFixture, ADeviceNameIsOneArgumentThatRunsNothingAndNamesNoFile)
+{
+    install_stand_in();
+    const StandInMode mode("run");
+    const QString marker = package.outside(QStringLiteral("ran"));
+    const std::string marker_path = TestPackage::native(marker);
+    const QString everything = package.outside(QString());
+    ASSERT_TRUE(start_discovered(build_output_service_settings_payload("DualSense Wireless Controller", 80, false, "",
+                                                                       false))
+                    .ok);
+    ASSERT_TRUE(log_contains_soon(out_log(), "ready\n"));
+    manager.stop();
+    const QStringList plain_run_files = files_under(everything);
+
+    const std::string names[] = {
+        "$(touch " + marker_path + ")",
+        "; touch " + marker_path,
+        "`touch " + marker_path + "`",
+        "DualSense | touch " + marker_path + " &",
+        "& type nul > " + marker_path,
+        "../../../escaped.json",
+        marker_path,
+        "logs/../../settings/../../x",
+    };
+    for (const std::string& device : names) {
+        SCOPED_TRACE(device);
+        const OutputServiceProcessResult started =
+            start_discovered(build_output_service_settings_payload(device, 80, false, "", false));
+        ASSERT_TRUE(started.ok) << started.details;
+        ASSERT_TRUE(log_contains_soon(out_log(), "ready\n"));
+        EXPECT_TRUE(TestPackage::read_file(out_log())
+                        .contains("\n--output-device\n" + QByteArray::fromStdString(device) + "\n--master-gain-percent\n"))
+            << TestPackage::read_file(out_log()).toStdString();
+        manager.stop();
+        EXPECT_FALSE(QFileInfo::exists(marker));
+        EXPECT_EQ(files_under(everything), plain_run_files);
+        // Nor beside the server's folder, where a name climbing out of it would land.
+        EXPECT_FALSE(QFileInfo::exists(QDir(package.path(QStringLiteral("runtime"))).filePath(QString::fromStdString(device))));
+    }
+}
+
 // --- The child process wrapper on its own --------------------------------------
 
 TEST(ChildProcess, CapturesOutputAndReportsTheExit)
@@ -242,6 +303,43 @@ TEST(ChildProcess, AMissingProgramGivesTheSystemsLaunchError)
     EXPECT_FALSE(started.error.empty());
     EXPECT_FALSE(child.running());
     EXPECT_FALSE(child.pid().has_value());
+}
+
+// Children are started from a program and a list of arguments, never through a
+// shell: whatever an argument holds reaches the child whole, as one argument,
+// and nothing in it is run.
+TEST(ChildProcess, ArgumentsReachTheChildWholeAndNothingInThemRuns)
+{
+    const StandInMode mode("exit");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string marker = TestPackage::native(folder.filePath(QStringLiteral("ran")));
+    ChildProcessLaunch launch;
+    launch.program = KORVANE_STAND_IN_CHILD_PATH;
+    launch.working_directory = TestPackage::native(folder.path());
+    launch.arguments = {
+        "; touch " + marker,
+        "$(touch " + marker + ")",
+        "`touch " + marker + "`",
+        "| touch " + marker,
+        "&& touch " + marker + " &",
+        "& type nul > " + marker,
+        "> " + marker,
+        "DualSense \"Edge\" 'quoted' \\back\\slash\\",
+        "%PATH% $HOME ~ * ?",
+        "",
+        "  blanks around  ",
+    };
+    ChildProcess child;
+    ASSERT_TRUE(child.start(launch).ok);
+    ASSERT_TRUE(child.wait_for_exit(10.0));
+
+    std::string expected = "cwd=" + launch.working_directory + "\n";
+    for (const std::string& argument : launch.arguments) {
+        expected += argument + "\n";
+    }
+    EXPECT_EQ(child.read_standard_output().toStdString(), expected + "exiting\n");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(marker)));
 }
 
 }  // namespace
