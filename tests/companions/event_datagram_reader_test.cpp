@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,23 @@ TEST(EventDatagramReader, EveryBuilderEventValidatesWithItsParametersInOrder)
         EXPECT_EQ(reading.params, built.payload.params) << built.label;
         ASSERT_NE(reading.spec, nullptr) << built.label;
         EXPECT_EQ(reading.spec->name, built.payload.name) << built.label;
+    }
+}
+
+// A wall clock set back (a time sync, a changed date, a dead clock battery)
+// stamps events with earlier, zero or negative times; the server takes a
+// stamp as a label and accepts every one.
+TEST(EventDatagramReader, EventsStampedByAClockSetBackStillValidate)
+{
+    const std::int64_t stamps[] = {1'700'000'000'000 - 3'600'000, 0, -1, -86'400'000,
+                                   std::numeric_limits<std::int64_t>::min()};
+    for (const std::int64_t stamp : stamps) {
+        SCOPED_TRACE(stamp);
+        const ManualWallClock clock(stamp);
+        for (const test::BuiltEvent& built : test::every_builder_event(clock)) {
+            const EventReading reading = read(built.payload.to_message());
+            EXPECT_TRUE(reading.valid()) << built.label << ": " << reading.error;
+        }
     }
 }
 

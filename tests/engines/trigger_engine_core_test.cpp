@@ -397,5 +397,40 @@ TEST(TriggerEngineCore, ReturnedEventsAreTheLastPayloadsAndCarryTheWallClock)
     EXPECT_EQ(test::param_number(events.front(), "ts"), 1'234'567);
 }
 
+// The wall clock only stamps the events. Set back during a race (a time sync,
+// the user changing the date, even to before 1970) it changes the stamps and
+// nothing else: no force, no timing, no event comes or goes.
+TEST(TriggerEngineCore, AWallClockSetBackMidRaceChangesOnlyTheStamps)
+{
+    TriggerEngineHarness steady;
+    TriggerEngineHarness set_back;
+    const std::int64_t set_back_to[] = {1'700'000'000'000 - 3'600'000, 0, -86'400'000};
+    std::size_t events_seen = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        const TelemetryFrame input =
+            frame < 45 ? braking_frame(frame * 2.0) : test::throttle_frame((frame - 45) * 2.0);
+        steady.wall_clock.advance_ms(16);
+        set_back.wall_clock.advance_ms(16);
+        if (frame % 30 == 15) {
+            set_back.wall_clock.set_ms(set_back_to[frame / 30]);
+        }
+        const std::vector<OutputEventPayload> expected = steady.step_after(1.0 / 60.0, input);
+        const std::vector<OutputEventPayload> actual = set_back.step_after(1.0 / 60.0, input);
+        ASSERT_EQ(actual.size(), expected.size()) << "frame " << frame;
+        for (std::size_t index = 0; index < actual.size(); ++index) {
+            OutputEventPayload restamped = actual[index];
+            for (auto& [key, value] : restamped.params) {
+                if (key == "ts") {
+                    EXPECT_EQ(value, std::to_string(set_back.wall_clock.now_ms())) << "frame " << frame;
+                    value = std::to_string(steady.wall_clock.now_ms());
+                }
+            }
+            EXPECT_EQ(restamped, expected[index]) << "frame " << frame;
+        }
+        events_seen += actual.size();
+    }
+    EXPECT_GT(events_seen, 0U);
+}
+
 }  // namespace
 }  // namespace orv

@@ -123,6 +123,36 @@ TEST_F(SettingsBackup, SavesWithinOneSecondNeverOverwriteABackup)
     EXPECT_EQ(list_settings_backups(root()), (std::vector<std::string>{backups[2], backups[1], backups[0]}));
 }
 
+// A wall clock set back (a time sync, a changed date, a dead clock battery)
+// names a backup after an earlier moment, perhaps one that already has a
+// backup, or one before 1970. No backup is ever replaced, and each keeps the
+// version it was made from.
+TEST_F(SettingsBackup, AClockSetBackNeverReplacesABackup)
+{
+    const std::string settings = settings_file_path(root());
+    const std::int64_t start = clock_.now_ms();
+    struct Save {
+        std::int64_t clock_ms;
+        int sequence;  // of the backup's name within its second
+    };
+    const Save saves[] = {{start, 1}, {start + 3'600'000, 1}, {start, 2}, {0, 1}, {-86'400'000, 1}, {0, 2}};
+    std::vector<std::string> backups;
+    for (std::size_t version = 0; version < std::size(saves); ++version) {
+        SCOPED_TRACE(saves[version].clock_ms);
+        clock_.set_ms(saves[version].clock_ms);
+        write_settings(settings, QByteArray::number(static_cast<qulonglong>(version)));
+        const std::optional<std::string> backup = create_settings_backup(clock_, settings);
+        ASSERT_TRUE(backup.has_value());
+        EXPECT_EQ(QFileInfo(qt(*backup)).fileName().toStdString(),
+                  settings_backup_file_name("korvane_settings.json", saves[version].clock_ms, saves[version].sequence));
+        backups.push_back(*backup);
+    }
+    for (std::size_t version = 0; version < backups.size(); ++version) {
+        EXPECT_EQ(read_bytes(qt(backups[version])), QByteArray::number(static_cast<qulonglong>(version)));
+    }
+    EXPECT_EQ(list_settings_backups(root()).size(), backups.size());
+}
+
 TEST_F(SettingsBackup, ListingIsNewestFirstAndOnlyHoldsBackupNames)
 {
     EXPECT_TRUE(list_settings_backups(root()).empty());
