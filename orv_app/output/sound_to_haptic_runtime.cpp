@@ -21,6 +21,8 @@ namespace orv {
 namespace {
 
 constexpr std::string_view NOT_BUILT = "Sound To Haptic bridge executable is not built yet.";
+constexpr std::string_view EXITED_DURING_STARTUP = "Sound To Haptic bridge exited during startup.";
+constexpr std::string_view EXITED_WHILE_RUNNING = "Sound To Haptic bridge exited unexpectedly.";
 
 SoundToHapticResult result(bool ok, bool changed, std::string details)
 {
@@ -153,14 +155,14 @@ SoundToHapticResult SoundToHapticRuntime::check_startup(const std::string& captu
         return result(true, true, "Sound To Haptic started from: " + capture_device);
     }
     child_.reset();
-    return startup_exit_result(false);
+    return exit_result(false, EXITED_DURING_STARTUP);
 }
 
-SoundToHapticResult SoundToHapticRuntime::startup_exit_result(bool changed) const
+SoundToHapticResult SoundToHapticRuntime::exit_result(bool changed, std::string_view silent_text) const
 {
     const QString message = decode_sound_to_haptic_output(read_log(error_log_path_)).trimmed();
     if (message.isEmpty()) {
-        return result(false, changed, "Sound To Haptic bridge exited during startup.");
+        return result(false, changed, std::string(silent_text));
     }
     return result(false, changed, message.toStdString());
 }
@@ -181,7 +183,16 @@ std::optional<SoundToHapticResult> SoundToHapticRuntime::take_late_startup_exit(
     // the bridge may have died well inside it while nobody polled.
     watch_until_seconds_.reset();
     child_.reset();
-    return startup_exit_result(true);
+    return exit_result(true, EXITED_DURING_STARTUP);
+}
+
+std::optional<SoundToHapticResult> SoundToHapticRuntime::take_exit_while_running()
+{
+    if (watch_until_seconds_ || child_ == nullptr || child_->running()) {
+        return std::nullopt;
+    }
+    child_.reset();
+    return exit_result(true, EXITED_WHILE_RUNNING);
 }
 
 SoundToHapticResult SoundToHapticRuntime::stop()

@@ -45,7 +45,8 @@ struct SoundToHapticRuntimeConfig {
 // anyone polls this object.
 // A bridge that passes the start-up check is watched a while longer
 // (take_late_startup_exit), so a device error it reports late still reaches
-// the user.
+// the user; an end after that (take_exit_while_running) is a stop the user
+// did not ask for, which the window must show as well.
 // Threading: window thread only; every operation but take_late_startup_exit
 // blocks it (the device list up to its time-out, a start 0.35 s plus a stop,
 // a stop up to 4 s).
@@ -81,12 +82,19 @@ public:
     std::optional<SoundToHapticResult> take_late_startup_exit();
     // A started bridge is still being watched for a late exit.
     bool watching_for_late_exit() const { return watch_until_seconds_.has_value(); }
+    // A bridge that ended by itself after the watch (killed, crashed, its
+    // audio device gone): the stop it amounts to (not ok, changed, with the
+    // bridge's trimmed error output or a plain exit text), reported once, and
+    // the child is forgotten. Nothing while it runs or is still watched, or
+    // without a child. Never blocks, like take_late_startup_exit.
+    std::optional<SoundToHapticResult> take_exit_while_running();
 
 private:
     SoundToHapticResult launch(const std::string& executable_path, const AppState& state,
                                const std::string& capture_device);
     SoundToHapticResult check_startup(const std::string& capture_device);
-    SoundToHapticResult startup_exit_result(bool changed) const;
+    // The bridge's trimmed error output, or `silent_text` when it wrote none.
+    SoundToHapticResult exit_result(bool changed, std::string_view silent_text) const;
 
     const MonotonicClock& clock_;
 

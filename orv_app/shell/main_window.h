@@ -132,8 +132,9 @@ public:
     void _sync_fast_hud_overlays();
     void _sync_normal_hud_overlays();
     void _sync_debug_hud_overlays();
-    // A sound-to-haptic bridge that failed after its start result: off, with
-    // its error in the footer and the page's result text.
+    // A sound-to-haptic bridge that failed after its start result, or ended
+    // later without being asked: off, with its error in the footer and the
+    // page's result text.
     void _check_sound_to_haptic_late_exit();
 
     // Telemetry input port. The dialog is modal but shown without a nested

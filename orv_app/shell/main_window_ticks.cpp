@@ -92,8 +92,8 @@ void MainWindow::_check_telemetry_timeout()
 
 void MainWindow::_poll_dualsense_input_receiver()
 {
-    // The companion bridge's late start-up failure rides on this tick; the
-    // check never blocks.
+    // The companion bridge's late start-up failure, or its end while running,
+    // rides on this tick; the check never blocks.
     _check_sound_to_haptic_late_exit();
     const std::vector<DualSenseInputEvent> events = dualsense_input_receiver->poll(MAX_EVENTS_PER_POLL);
     if (events.empty()) {
@@ -121,7 +121,11 @@ void MainWindow::_poll_dualsense_input_receiver()
 
 void MainWindow::_check_sound_to_haptic_late_exit()
 {
-    const std::optional<SoundToHapticResult> exited = sound_to_haptic_runtime->take_late_startup_exit();
+    std::optional<SoundToHapticResult> exited = sound_to_haptic_runtime->take_late_startup_exit();
+    if (!exited) {
+        // Killed or crashed later on: the page must not go on showing it running.
+        exited = sound_to_haptic_runtime->take_exit_while_running();
+    }
     if (!exited) {
         return;
     }

@@ -445,6 +445,39 @@ TEST_F(SoundToHapticRuntimeFixture, AnExitAfterTheWatchIsNoFailedStart)
     EXPECT_EQ(runtime.stop().details, "Sound To Haptic process already exited.");
 }
 
+// A bridge that ends by itself once the watch is over (killed, crashed, its
+// device gone) is a stop nobody asked for: reported once, with its message.
+TEST_F(SoundToHapticRuntimeFixture, AnEndAfterTheWatchIsReportedOnceAsAStop)
+{
+    install_stand_in();
+    SoundToHapticRuntime runtime = make_runtime();
+    save_capture_device("Speakers");
+    struct Case {
+        const char* name;
+        QByteArray errors;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"message", "\nSivaron: capture stream failed: device removed\n", "Sivaron: capture stream failed: device removed"},
+        {"silent", "", "Sound To Haptic bridge exited unexpectedly."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BridgeExitingLater bridge("1500", c.errors);
+        ASSERT_TRUE(runtime.start(state).ok);
+        EXPECT_EQ(runtime.take_exit_while_running(), std::nullopt) << "still watched for a failed start";
+        clock.advance_seconds(SOUND_TO_HAPTIC_LATE_EXIT_WATCH_SECONDS);
+        ASSERT_EQ(runtime.take_late_startup_exit(), std::nullopt);
+        ASSERT_FALSE(runtime.watching_for_late_exit());
+        EXPECT_EQ(runtime.take_exit_while_running(), std::nullopt) << "still running";
+
+        ASSERT_TRUE(becomes_true_soon([&] { return !runtime.is_running(); }));
+        EXPECT_EQ(runtime.take_exit_while_running(), (SoundToHapticResult{false, true, c.expected, {}}));
+        EXPECT_EQ(runtime.take_exit_while_running(), std::nullopt) << "reported once";
+        EXPECT_EQ(runtime.stop().details, "Sound To Haptic is already stopped.");
+    }
+}
+
 TEST_F(SoundToHapticRuntimeFixture, ARunningBridgeNeverBlocksOnItsErrorOutput)
 {
     install_stand_in();

@@ -8,15 +8,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QtGlobal>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/types.h>
+#endif
 
 #include <set>
 #include <string>
@@ -458,6 +466,70 @@ TEST_F(SoundToHapticPageTest, ApplyWhileRunningRestartsTheBridgeAndSaves)
         << state().footer.details;
     EXPECT_NE(button(QStringLiteral("Stop Sound Haptic")), nullptr);
 }
+
+#ifdef Q_OS_LINUX
+// The processes this test program started that run `program`, found through
+// the system's process table.
+std::vector<qint64> own_children_running(const QString& program)
+{
+    const QString wanted = QFileInfo(program).canonicalFilePath();
+    std::vector<qint64> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!numeric || !stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // "pid (name) state parent ...": the name may hold anything, so the
+        // fields are read after its last ')'.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == QCoreApplication::applicationPid() &&
+            QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).canonicalFilePath() == wanted) {
+            found.push_back(pid);
+        }
+    }
+    return found;
+}
+
+// The bridge killed long after its start (by the user, the system, a crash):
+// the next tick shows it stopped instead of running for ever.
+TEST_F(SoundToHapticPageTest, ABridgeKilledWhileRunningShowsAsStopped)
+{
+    harness.saved_state().sound_to_haptic.capture_device = "Speakers";
+    create();
+    install_bridge();
+    window()._set_page(QString::fromLatin1(PAGE_SOUND_TO_HAPTIC));
+    script_bridge(RUNNING);
+    button(QStringLiteral("Start Sound Haptic"))->click();
+    const SoundToHapticState& sound = state().sound_to_haptic;
+    ASSERT_TRUE(sound.running);
+    harness.clock.advance_seconds(SOUND_TO_HAPTIC_LATE_EXIT_WATCH_SECONDS);
+    window()._poll_dualsense_input_receiver();
+    ASSERT_TRUE(sound.running);
+    ASSERT_FALSE(window().sound_to_haptic_runtime->watching_for_late_exit());
+
+    const std::vector<qint64> bridges = own_children_running(
+        QString::fromStdString(harness.package_dir()) + BRIDGE_FOLDER + QString::fromStdString(executable_file_name("Sivaron")));
+    ASSERT_EQ(bridges.size(), 1u);
+    ASSERT_EQ(::kill(static_cast<pid_t>(bridges[0]), SIGKILL), 0);
+    // Only the tick runs: the event loop would also run the window's own
+    // timers, whose notices would take the footer.
+    const QDeadlineTimer deadline(10000);
+    while (sound.running && !deadline.hasExpired()) {
+        window()._poll_dualsense_input_receiver();
+        QThread::msleep(10);
+    }
+
+    EXPECT_FALSE(sound.running);
+    EXPECT_EQ(state().footer.message, "Sound to Haptic stopped.");
+    EXPECT_EQ(state().footer.details, sound.last_result);
+    EXPECT_EQ(button(QStringLiteral("Start Sound Haptic"))->objectName(), QStringLiteral("SoundHapticPowerOff"));
+    EXPECT_EQ(texts_of("TelemetryHint"), QStringList{QString::fromStdString(sound.last_result)});
+    EXPECT_EQ(window().sound_to_haptic_runtime->stop().details, "Sound To Haptic is already stopped.");
+}
+#endif
 
 // ---------------------------------------------------------------------------
 // Device lists the page must survive
