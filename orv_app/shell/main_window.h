@@ -140,6 +140,8 @@ public:
     // Telemetry input port. The dialog is modal but shown without a nested
     // event loop; it deletes itself when closed.
     UdpPortDialog* _show_udp_port_dialog();
+    // Restarts the receiver on a new port, or on the same port when it is not
+    // running; true when it restarted.
     bool _set_udp_input_port(const QString& text);
 
     // Output server start-up.

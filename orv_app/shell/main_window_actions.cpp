@@ -5,6 +5,9 @@
 #include "shell/interface_languages.h"
 #include "shell/udp_port_dialog.h"
 
+#include <optional>
+#include <string>
+
 namespace orv {
 
 UdpPortDialog* MainWindow::_show_udp_port_dialog()
@@ -20,14 +23,22 @@ UdpPortDialog* MainWindow::_show_udp_port_dialog()
 bool MainWindow::_set_udp_input_port(const QString& text)
 {
     const bool changed = state.set_udp_port(text.toStdString());
-    if (changed) {
+    // The same port saved again retries a receiver that could not start on it,
+    // as when another program held the port at start and has let it go since.
+    const std::optional<int> asked = parse_udp_port_text(text);
+    const bool retried = !changed && asked && *asked == state.udp_port && !telemetry_receiver->is_running();
+    if (changed || retried) {
         _last_packet_event_at = 0.0;
         telemetry_receiver->stop(RECEIVER_RESTART_STOP_TIMEOUT_SECONDS);
         telemetry_receiver->start(static_cast<int>(state.udp_port));
         telemetry_poll_timer.start();
     }
+    if (retried) {
+        state.footer.message = "UDP input port retried: " + std::to_string(state.udp_port);
+        state.footer.details = "Telemetry receiver restarted on the selected input port.";
+    }
     refresh_shell_state();
-    return changed;
+    return changed || retried;
 }
 
 void MainWindow::_request_output_service_startup()

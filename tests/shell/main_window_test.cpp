@@ -389,6 +389,40 @@ TEST_F(MainWindowPortDialogTest, ANewPortRestartsTheReceiverAndTheSamePortDoesNo
     EXPECT_EQ(window()._last_packet_event_at, 0.0);
 }
 
+// Another program holds the input port when the window starts (a second
+// telemetry tool, a stale copy of the app). The failure is shown, and once the
+// port is free, saving it again in the dialog takes it without a restart.
+TEST(MainWindowInputPortTest, APortHeldAtStartIsReportedAndTakenWhenSavedAgainOnceFree)
+{
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
+    const int port = holder.localPort();
+    MainWindowHarness harness;
+    harness.saved_state().udp_port = port;
+    harness.create();
+    MainWindow& window = harness.window();
+
+    ASSERT_TRUE(poll_until_footer_message(window, RECEIVER_ERROR_MESSAGE));
+    EXPECT_NE(window.state.footer.details.find("failed to start"), std::string::npos) << window.state.footer.details;
+    EXPECT_FALSE(window.telemetry_receiver->is_running());
+
+    holder.close();
+    UdpPortDialog* dialog = window._show_udp_port_dialog();
+    EXPECT_EQ(dialog->port_field()->text(), QString::number(port));
+    EXPECT_TRUE(dialog->save());
+    EXPECT_EQ(window.state.footer.message, "UDP input port retried: " + std::to_string(port));
+    EXPECT_TRUE(window.telemetry_receiver->is_running());
+    ASSERT_TRUE(poll_until_footer_message(window, "Telemetry receiver status."));
+
+    QUdpSocket sender;
+    sender.setProxy(QNetworkProxy::NoProxy);
+    ASSERT_EQ(sender.writeDatagram(horizon_datagram(), QHostAddress::LocalHost, static_cast<quint16>(port)),
+              horizon_datagram().size());
+    ASSERT_TRUE(poll_until_footer_message(window, "Telemetry packet routed: Forza Horizon Dash"));
+    EXPECT_EQ(window.state.telemetry.packet_count, 1);
+    EXPECT_EQ(window.state.udp_port, port);
+}
+
 TEST(MainWindowCloseTest, ClosingSavesPreferencesThenStopsEverything)
 {
     MainWindowHarness harness;
