@@ -1,7 +1,9 @@
 #include "main_window_fixture.h"
 
+#include "persistence/scratch_file_system.h"
 #include "shell/page_ids.h"
 #include "shell/udp_port_dialog.h"
+#include "support/process_udp_sockets.h"
 #include "telemetry/telemetry_packet_writer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QHostAddress>
@@ -21,6 +24,12 @@
 #include <QThread>
 #include <QUdpSocket>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -56,6 +65,25 @@ bool poll_until_footer_message(MainWindow& window, const std::string& message)
     }
     return false;
 }
+
+QByteArray file_bytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Gives a folder its owner's full rights back when the test ends, so that the
+// temporary folders can be removed after a test made one read-only.
+class WritableFolderAtEnd {
+public:
+    explicit WritableFolderAtEnd(QString folder) : folder_(std::move(folder)) {}
+    ~WritableFolderAtEnd() { QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    WritableFolderAtEnd(const WritableFolderAtEnd&) = delete;
+    WritableFolderAtEnd& operator=(const WritableFolderAtEnd&) = delete;
+
+private:
+    QString folder_;
+};
 
 // The first widget of the content area.
 QWidget* first_content_widget(MainWindow& window)
@@ -421,6 +449,81 @@ TEST(MainWindowInputPortTest, APortHeldAtStartIsReportedAndTakenWhenSavedAgainOn
     ASSERT_TRUE(poll_until_footer_message(window, "Telemetry packet routed: Forza Horizon Dash"));
     EXPECT_EQ(window.state.telemetry.packet_count, 1);
     EXPECT_EQ(window.state.udp_port, port);
+}
+
+// A save the file system refuses (a full or read-only disk) is shown in the
+// footer, keeps the edit pending and leaves the file as it was.
+TEST(MainWindowSettingsTest, ASaveTheDiskRefusesIsShownAndTheFileKept)
+{
+    MainWindowHarness harness;
+    const QString settings_folder = QFileInfo(QString::fromStdString(harness.settings_path())).absolutePath();
+    const bool root = test::ScratchFileSystem::running_as_root();
+    // Unmounted before the harness removes its folders; the window's save at
+    // close then goes to the empty folder beneath.
+    std::optional<test::ScratchFileSystem> scratch;
+    if (root) {
+        scratch.emplace(settings_folder, 256);
+        if (!scratch->mounted()) {
+            GTEST_SKIP() << "as root a read-only folder needs a read-only mount: " << scratch->skip_reason();
+        }
+    }
+    harness.create();
+    MainWindow& window = harness.window();
+    const QByteArray before = file_bytes(harness.settings_path());
+    ASSERT_FALSE(before.isEmpty());
+    const WritableFolderAtEnd writable_again(settings_folder);
+    if (root) {
+        ASSERT_TRUE(scratch->make_read_only());
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(settings_folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    window.state.set_haptic_effect_value("Road Bumps", 7);
+    window._request_save();
+    EXPECT_EQ(window.state.footer.message, "Settings save failed.");
+    EXPECT_EQ(window.state.footer.details.rfind("Could not create settings backup: ", 0), 0u)
+        << window.state.footer.details;
+    ASSERT_TRUE(window.footer_refs.has_value());
+    EXPECT_EQ(window.footer_refs->message->text(), QStringLiteral("Settings save failed."));
+    EXPECT_EQ(window.footer_refs->details->text().toStdString(), window.state.footer.details);
+    EXPECT_TRUE(window.state.unsaved_changes);
+    EXPECT_EQ(file_bytes(harness.settings_path()), before);
+}
+
+// The telemetry port listens on every address on purpose: the game may run on
+// a console or another PC. Every other socket of the window stays on this
+// machine, the controller status port included.
+TEST(MainWindowNetworkTest, OnlyTheTelemetryPortIsOpenBeyondThisMachine)
+{
+    const std::optional<std::vector<test::OpenUdpSocket>> before = test::own_open_udp_sockets();
+    if (!before) {
+        GTEST_SKIP() << "this system does not list a program's sockets";
+    }
+    MainWindowHarness harness;
+    harness.create();
+    MainWindow& window = harness.window();
+    const auto telemetry_port = static_cast<quint16>(window.state.udp_port);
+    const auto status_port = static_cast<quint16>(window.dualsense_input_receiver->port());
+
+    std::vector<test::OpenUdpSocket> added;
+    const auto holds = [&added](quint16 port) {
+        return std::any_of(added.begin(), added.end(), [port](const test::OpenUdpSocket& s) { return s.port == port; });
+    };
+    const QDeadlineTimer deadline(5000);
+    while (!(holds(telemetry_port) && holds(status_port)) && !deadline.hasExpired()) {
+        process_events_for(10);
+        added = test::sockets_added(*before, test::own_open_udp_sockets().value_or(*before));
+    }
+    ASSERT_TRUE(holds(telemetry_port) && holds(status_port));
+
+    for (const test::OpenUdpSocket& socket : added) {
+        SCOPED_TRACE(socket.text());
+        if (socket.port == telemetry_port) {
+            EXPECT_EQ(socket.address, QHostAddress(QHostAddress::AnyIPv4));
+        } else {
+            EXPECT_EQ(socket.address, QHostAddress(QHostAddress::LocalHost));
+        }
+    }
 }
 
 TEST(MainWindowCloseTest, ClosingSavesPreferencesThenStopsEverything)
