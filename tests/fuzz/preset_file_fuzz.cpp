@@ -48,8 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         folder.write(preset.file, data, size);
     }
     orv::fuzz::EngineDrive engines;
-    // Over the shipped presets: a slot whose file cannot be read keeps them.
-    static_cast<void>(orv::load_builtin_presets_into_state(engines.state(), folder.path_of("presets")));
+    // Over the shipped presets: a slot whose file cannot be read keeps them,
+    // and then there is nothing new to drive.
+    const orv::PresetLoadReport report =
+        orv::load_builtin_presets_into_state(engines.state(), folder.path_of("presets"));
+    if (report.loaded_files() == 0) {
+        return 0;
+    }
     for (const PresetUnderTest& preset : PRESETS) {
         drive_with(engines, preset);
     }
