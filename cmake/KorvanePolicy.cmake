@@ -27,4 +27,7 @@ if(KORVANE_SANITIZE)
   target_compile_options(korvane_policy INTERFACE
     -fsanitize=${_korvane_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(korvane_policy INTERFACE -fsanitize=${_korvane_sanitizers})
+  # Lets code that depends on real-time margins know it runs several times
+  # slower than on a player's machine.
+  target_compile_definitions(korvane_policy INTERFACE KORVANE_SANITIZED=1)
 endif()

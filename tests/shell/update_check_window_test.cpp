@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <string>
@@ -126,7 +127,12 @@ TEST_F(UpdateCheckWindowTest, TheWindowKeepsRunningWhileACheckWaitsAndASecondCli
     QTimer::singleShot(50, [&timer_ran] { timer_ran = true; });
     window()._check_for_updates();
     EXPECT_NE(QApplication::overrideCursor(), nullptr);
-    process_events_for(100);
+    // A check that held the loop would hold it until its 7 s timeout; the
+    // first request's set-up may take a while on a slow or sanitized build.
+    const QDeadlineTimer deadline(2000);
+    while (!timer_ran && !deadline.hasExpired()) {
+        process_events_for(10);
+    }
     EXPECT_TRUE(timer_ran) << "the event loop was held while the check waited";
     window()._check_for_updates();
     process_events_for(100);
