@@ -104,6 +104,7 @@ void DatagramReceiver::start(std::optional<int> port)
         // Ended after a failed start or a socket error.
         retire(std::move(thread_), 0.0);
     }
+    queue_->set_wake(wake_);
     thread_ = std::make_unique<ReceiverThread>(config_, queue_);
     thread_->start();
 }
@@ -114,6 +115,7 @@ void DatagramReceiver::stop(double timeout_seconds)
     if (!thread_) {
         return;
     }
+    queue_->set_wake({});
     thread_->request_stop();
     retire(std::move(thread_), timeout_seconds);
 }
@@ -121,6 +123,14 @@ void DatagramReceiver::stop(double timeout_seconds)
 std::vector<ReceiverEvent> DatagramReceiver::poll(int max_events)
 {
     return queue_->take(max_events);
+}
+
+void DatagramReceiver::set_wake(std::function<void()> wake)
+{
+    wake_ = std::move(wake);
+    if (thread_) {
+        queue_->set_wake(wake_);
+    }
 }
 
 void DatagramReceiver::push_test_packet(QByteArrayView packet)

@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,16 @@ public:
 
     std::vector<ReceiverEvent> poll(int max_events = 32);
 
+    // While a thread runs, `wake` is called on the receiving thread each time
+    // an event arrives in an empty queue, so the owner can drain at once
+    // instead of at its next scheduled poll; events that arrive before the
+    // owner drained add no further call. It must only post work to the
+    // owner's thread (see ReceiverEventQueue::set_wake). `stop` withdraws it
+    // before it lets a thread go, so a thread that outlives its stop never
+    // calls it; the next `start` arms it again. An empty function switches it
+    // off.
+    void set_wake(std::function<void()> wake);
+
     // Queues a copy of `packet` as a "packet" event without a sender, exactly
     // where a received datagram would go.
     void push_test_packet(QByteArrayView packet);
@@ -58,6 +69,7 @@ private:
 
     DatagramReceiverConfig config_;
     std::shared_ptr<ReceiverEventQueue> queue_;
+    std::function<void()> wake_;
     std::unique_ptr<ReceiverThread> thread_;
     // Threads that did not end within a stop's timeout. They are deleted once
     // finished, since a running QThread must not be destroyed.

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 namespace orv {
 
 void ReceiverEventQueue::push(ReceiverEvent event)
 {
     const std::lock_guard lock(mutex_);
+    const bool was_empty = events_.empty();
     events_.push_back(std::move(event));
+    if (was_empty && wake_) {
+        wake_();
+    }
 }
 
 std::vector<ReceiverEvent> ReceiverEventQueue::take(int max_events)
@@ -24,6 +29,12 @@ std::vector<ReceiverEvent> ReceiverEventQueue::take(int max_events)
     taken.assign(std::make_move_iterator(events_.begin()), std::make_move_iterator(end));
     events_.erase(events_.begin(), end);
     return taken;
+}
+
+void ReceiverEventQueue::set_wake(std::function<void()> wake)
+{
+    const std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
 }
 
 }  // namespace orv

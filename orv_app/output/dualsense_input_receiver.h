@@ -5,8 +5,10 @@
 #include "output/dualsense_input_event.h"
 #include "output/output_event_payload.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -42,6 +44,11 @@ public:
 
     // Up to max(0, max_events) queued events, oldest first, without waiting.
     std::vector<DualSenseInputEvent> poll(int max_events = 32);
+
+    // Called on the receiving thread when an event arrives while none is
+    // queued; it must only post work to the owner's thread (see
+    // DatagramReceiver::set_wake).
+    void set_wake(std::function<void()> wake) { receiver_.set_wake(std::move(wake)); }
 
 private:
     DatagramReceiver receiver_;

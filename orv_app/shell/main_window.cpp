@@ -190,6 +190,7 @@ void MainWindow::choose_first_page()
 
 void MainWindow::start_receivers_and_timers()
 {
+    wake_on_received_events();
     telemetry_receiver->start(static_cast<int>(state.udp_port));
     telemetry_poll_timer.start();
     fast_hud_timer.start();
@@ -199,6 +200,21 @@ void MainWindow::start_receivers_and_timers()
     }
     dualsense_input_receiver->start();
     dualsense_input_poll_timer.start();
+}
+
+void MainWindow::wake_on_received_events()
+{
+    // A datagram is handled when it arrives, not at the next tick: the
+    // receiving thread posts the tick itself to this window whenever its queue
+    // stops being empty. The timers stay, for the rest of a burst beyond one
+    // tick's share and for the checks that need no datagram. A receiver
+    // withdraws its wake-up when it stops, before this window can be gone.
+    telemetry_receiver->set_wake([this] {
+        QMetaObject::invokeMethod(this, &MainWindow::_poll_telemetry_receiver, Qt::QueuedConnection);
+    });
+    dualsense_input_receiver->set_wake([this] {
+        QMetaObject::invokeMethod(this, &MainWindow::_poll_dualsense_input_receiver, Qt::QueuedConnection);
+    });
 }
 
 void MainWindow::build_shell()

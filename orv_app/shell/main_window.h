@@ -244,6 +244,7 @@ private:
     void build_shell();
     QWidget* build_content_area();
     void start_receivers_and_timers();
+    void wake_on_received_events();
     void create_timers();
     void choose_first_page();
 

@@ -5,8 +5,10 @@
 
 #include <QByteArrayView>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -45,6 +47,11 @@ public:
     {
         return receiver_.poll(max_events);
     }
+
+    // Called on the receiving thread when an event arrives while none is
+    // queued; it must only post work to the owner's thread (see
+    // DatagramReceiver::set_wake).
+    void set_wake(std::function<void()> wake) { receiver_.set_wake(std::move(wake)); }
 
     // Queues a copy of `packet` as if it had been received, without a sender.
     void push_test_packet(QByteArrayView packet) { receiver_.push_test_packet(packet); }

@@ -125,9 +125,11 @@ TEST_F(GamepadShortcutsTest, ThePresetShortcutFiresOnceOnTheExactCombinationAndS
 
 // The whole input road: status datagrams as the output server writes them,
 // through the window's receiver and its input tick, switch the preset and
-// switch it back once the guard time has passed.
+// switch it back once the guard time has passed. The input timer is set to
+// an hour: the receiver's wake-up alone brings each status to the window.
 TEST_F(GamepadShortcutsTest, StatusDatagramsFromTheOutputServerFireThePresetShortcut)
 {
+    window().dualsense_input_poll_timer.setInterval(3'600'000);
     AppState& state = window().state;
     state.set_preset("Soft");
     QUdpSocket controller;

@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -214,6 +216,88 @@ TEST_F(MainWindowTelemetryTest, StatusReturnsToWaitingAfterPacketsStop)
     EXPECT_EQ(window().state.footer.details,
               "Packets: 1   Last parser: Forza Horizon Dash   UDP receiver: listening on " +
                   std::to_string(window().state.udp_port));
+}
+
+// The receiver wakes the window when datagrams arrive; the poll timer is set
+// to an hour here, so anything handled was handled by a wake-up.
+class MainWindowWakeTest : public MainWindowTelemetryTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTelemetryTest::SetUp();
+        window().telemetry_poll_timer.setInterval(3'600'000);
+        ASSERT_TRUE(process_events_until([&] { return window().state.footer.message == "Telemetry receiver status."; }))
+            << "the listening notice wakes the window too";
+    }
+
+    static bool process_events_until(const std::function<bool()>& done)
+    {
+        const QDeadlineTimer deadline(2000);
+        while (!done() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return done();
+    }
+
+    // Datagram `index` carries `index` as its game time stamp.
+    void send_numbered_datagrams(int first, int count)
+    {
+        for (int index = first; index < first + count; ++index) {
+            TelemetryFrame frame;
+            frame.is_race_on = true;
+            frame.timestamp_ms = static_cast<std::uint32_t>(index);
+            sender.writeDatagram(write_telemetry_packet(frame, TelemetryPacketLayout::HORIZON_DASH),
+                                 QHostAddress::LocalHost, static_cast<quint16>(window().telemetry_receiver->port()));
+        }
+    }
+
+    std::int64_t packets() { return window().state.telemetry.packet_count; }
+};
+
+TEST_F(MainWindowWakeTest, ADatagramReachesTheEngineBridgeWithoutWaitingForTheTimer)
+{
+    send_numbered_datagrams(1, 1);
+    EXPECT_TRUE(process_events_until([&] { return packets() == 1; }));
+    EXPECT_EQ(window().state.packet_status, PacketStatus::RECEIVING);
+}
+
+TEST_F(MainWindowWakeTest, ABurstIsStillHandledSixtyFourPerTickInOrder)
+{
+    send_numbered_datagrams(1, 100);
+    // All of them queue while the window is busy elsewhere; one wake-up waits.
+    QThread::msleep(400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(packets(), 64);
+    EXPECT_EQ(window().state.telemetry.last_timestamp_ms, 64);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(packets(), 64) << "the rest waits for the timer, as a burst did before";
+    window()._poll_telemetry_receiver();
+    EXPECT_EQ(packets(), 100);
+    EXPECT_EQ(window().state.telemetry.last_timestamp_ms, 100);
+}
+
+TEST_F(MainWindowWakeTest, ThrottledRefreshesRunNoMoreOftenThanTheirIntervals)
+{
+    window()._set_page(QString::fromLatin1(PAGE_TELEMETRY));
+    const double page_interval = window()._telemetry_page_render_interval;
+    constexpr double STEP_SECONDS = 0.01;
+    constexpr int DATAGRAMS = 30;
+    int shell_renders = 0;
+    int page_renders = 0;
+    for (int index = 1; index <= DATAGRAMS; ++index) {
+        harness.clock.advance_seconds(STEP_SECONDS);
+        const double shell_before = window()._last_shell_state_render_at;
+        const double page_before = window()._last_telemetry_page_render_at;
+        send_numbered_datagrams(index, 1);
+        ASSERT_TRUE(process_events_until([&] { return packets() == index; }));
+        shell_renders += window()._last_shell_state_render_at != shell_before ? 1 : 0;
+        page_renders += window()._last_telemetry_page_render_at != page_before ? 1 : 0;
+    }
+    const double elapsed = STEP_SECONDS * (DATAGRAMS - 1);
+    EXPECT_GE(shell_renders, 2);
+    EXPECT_LE(shell_renders, 1 + static_cast<int>(elapsed / MainWindow::SHELL_RENDER_INTERVAL_SECONDS));
+    EXPECT_GE(page_renders, 4);
+    EXPECT_LE(page_renders, 1 + static_cast<int>(elapsed / page_interval));
 }
 
 TEST_F(MainWindowTelemetryTest, APortInUseReportsTheReceiverErrorAndNoTimeoutFollows)

@@ -7,6 +7,7 @@
 #include <QNetworkProxy>
 #include <QUdpSocket>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <functional>
@@ -70,6 +71,15 @@ bool wait_until_ended(const TelemetryReceiver& receiver)
         std::this_thread::sleep_for(2ms);
     }
     return !receiver.is_running();
+}
+
+bool wait_for(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + EVENT_DEADLINE;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    return done();
 }
 
 // Starts the receiver and returns the port it reports listening on, or 0.
@@ -341,6 +351,36 @@ TEST(TelemetryReceiver, TestPacketsShareTheQueueOrderWithoutASender)
     EXPECT_TRUE(after[0].packet.isEmpty());
     EXPECT_FALSE(after[0].address.has_value());
     EXPECT_EQ(after[1].message, STOPPED);
+}
+
+TEST(TelemetryReceiver, WakesItsOwnerFromTheReceivingThreadOnlyWhileRunning)
+{
+    TelemetryReceiver receiver(0, "127.0.0.1");
+    std::atomic<int> wakes{0};
+    std::atomic<bool> woken_on_owner_thread{false};
+    const std::thread::id owner = std::this_thread::get_id();
+    receiver.set_wake([&] {
+        woken_on_owner_thread = woken_on_owner_thread || std::this_thread::get_id() == owner;
+        ++wakes;
+    });
+
+    const int port = start_and_wait_for_port(receiver);
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(wakes, 1) << "the listening notice is news too";
+    Sender sender;
+    sender.send("telemetry", port);
+    ASSERT_TRUE(wait_for([&] { return wakes == 2; }));
+    EXPECT_EQ(collect_count(receiver, 1).at(0).packet, QByteArray("telemetry"));
+    EXPECT_FALSE(woken_on_owner_thread);
+
+    // A thread let go by a stop that did not wait still queues its notice,
+    // but never calls the owner again.
+    receiver.stop(0.0);
+    EXPECT_EQ(collect_count(receiver, 1).at(0).message, STOPPED);
+    EXPECT_EQ(wakes, 2);
+
+    ASSERT_GT(start_and_wait_for_port(receiver), 0);
+    EXPECT_EQ(wakes, 3) << "a new start wakes the owner again";
 }
 
 TEST(TelemetryReceiver, DestroyingARunningReceiverEndsItsThread)
