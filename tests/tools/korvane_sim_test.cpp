@@ -258,6 +258,10 @@ TEST(SimOptionsParsing, AcceptsTheDocumentedFormsAndRejectsTheRest)
     EXPECT_EQ(defaults.error, "");
     EXPECT_EQ(defaults.options.rate_hz, 60.0);
     EXPECT_EQ(defaults.options.out_path, "x.pcap");
+    EXPECT_EQ(parse_sim_options({"--game", "horizon", "--scenario", "all", "--send", "127.0.0.1:5300", "--stamps",
+                                 "sent.txt"})
+                  .options.stamps_path,
+              "sent.txt");
 
     const std::vector<std::vector<std::string>> bad{
         {},
@@ -280,6 +284,8 @@ TEST(SimOptionsParsing, AcceptsTheDocumentedFormsAndRejectsTheRest)
         {"--game", "horizon", "--scenario", "all", "--send", "127.0.0.1:70000"},
         {"--game", "horizon", "--scenario", "all", "--send", "game.example:5300"},
         {"--game", "horizon", "--scenario", "all", "--out", "x", "--verbose"},
+        {"--game", "horizon", "--scenario", "all", "--out", "x", "--stamps", "sent.txt"},
+        {"--game", "horizon", "--scenario", "all", "--send", "127.0.0.1:5300", "--stamps", ""},
     };
     for (const auto& arguments : bad) {
         EXPECT_NE(parse_sim_options(arguments).error, "") << ::testing::PrintToString(arguments);
@@ -358,10 +364,12 @@ TEST(SimProgram, SendsLiveDatagramsToALocalSocket)
     QUdpSocket receiver;
     ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 0));
     const auto expected = build_scenario_packets("smash", 1, 60.0);
+    QTemporaryDir folder;
+    const QString stamps_path = folder.filePath(QStringLiteral("sent.txt"));
     QProcess process;
     process.start(QStringLiteral(KORVANE_SIM_PATH),
                   {"--game", "horizon", "--scenario", "smash", "--send",
-                   QStringLiteral("127.0.0.1:%1").arg(receiver.localPort())});
+                   QStringLiteral("127.0.0.1:%1").arg(receiver.localPort()), "--stamps", stamps_path});
     std::vector<QByteArray> received;
     QElapsedTimer timer;
     timer.start();
@@ -378,6 +386,16 @@ TEST(SimProgram, SendsLiveDatagramsToALocalSocket)
     EXPECT_EQ(received.back(), encode_sim_packet(expected.back(), GameMode::HORIZON));
     // Real time: about two seconds of driving take about two seconds.
     EXPECT_GE(timer.elapsed(), static_cast<qint64>(expected.back().time_s * 1000.0 * 0.9));
+
+    // One steady-clock stamp per datagram, in sending order, spread over the run.
+    QFile stamps(stamps_path);
+    ASSERT_TRUE(stamps.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = stamps.readAll().trimmed().split('\n');
+    ASSERT_EQ(static_cast<std::size_t>(lines.size()), expected.size());
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(),
+                               [](const QByteArray& a, const QByteArray& b) { return a.toLongLong() < b.toLongLong(); }));
+    const double spread_s = static_cast<double>(lines.back().toLongLong() - lines.front().toLongLong()) / 1e9;
+    EXPECT_NEAR(spread_s, expected.back().time_s - expected.front().time_s, 0.5);
 }
 
 }  // namespace

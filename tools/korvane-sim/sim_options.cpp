@@ -32,7 +32,7 @@ std::optional<Number> parse_number(const std::string& text)
 // Reads `--name value` pairs; every option may appear once.
 std::string collect_pairs(const std::vector<std::string>& arguments, std::map<std::string, std::string>& values)
 {
-    static const std::set<std::string> known{"--game", "--scenario", "--seed", "--rate", "--out", "--send"};
+    static const std::set<std::string> known{"--game", "--scenario", "--seed", "--rate", "--out", "--send", "--stamps"};
     for (std::size_t index = 0; index < arguments.size(); index += 2) {
         const std::string& name = arguments[index];
         if (!known.contains(name)) {
@@ -102,6 +102,12 @@ std::string apply_values(const std::map<std::string, std::string>& values, SimOp
     if (has_out == has_send) {
         return "give exactly one of --out FILE and --send HOST:PORT";
     }
+    if (const auto stamps = values.find("--stamps"); stamps != values.end()) {
+        if (!has_send || stamps->second.empty()) {
+            return "--stamps FILE goes with --send";
+        }
+        options.stamps_path = stamps->second;
+    }
     if (has_out) {
         options.out_path = values.at("--out");
         return options.out_path.empty() ? "--out needs a file name" : std::string{};
@@ -134,7 +140,7 @@ std::string sim_usage()
 {
     return "usage: korvane-sim --list\n"
            "       korvane-sim --game horizon|motorsport --scenario NAME|all [--seed N] [--rate HZ]\n"
-           "                   (--out FILE | --send HOST:PORT)\n";
+           "                   (--out FILE | --send HOST:PORT [--stamps FILE])\n";
 }
 
 }  // namespace orv::sim

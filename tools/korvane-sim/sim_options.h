@@ -17,6 +17,7 @@ struct SimOptions {
     std::string out_path;   // set for --out
     std::string send_host;  // set with send_port for --send
     std::uint16_t send_port = 0;
+    std::string stamps_path;  // set for --stamps: when each datagram left
 };
 
 struct SimOptionsResult {

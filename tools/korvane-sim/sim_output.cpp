@@ -56,7 +56,7 @@ std::string write_sim_capture(const QString& path, const std::vector<SimPacket>&
 }
 
 std::string send_sim_packets(const std::string& host, std::uint16_t port, const std::vector<SimPacket>& packets,
-                             GameMode game)
+                             GameMode game, std::vector<std::int64_t>* sent_ns)
 {
     const QHostAddress address = resolve_host(host);
     if (address.isNull()) {
@@ -70,6 +70,11 @@ std::string send_sim_packets(const std::string& host, std::uint16_t port, const 
                                      std::chrono::duration<double>(packet.time_s));
         std::this_thread::sleep_until(due);
         const QByteArray datagram = encode_sim_packet(packet, game);
+        if (sent_ns != nullptr) {
+            sent_ns->push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+        }
         // A receiver that is not listening yet refuses packets; a game keeps sending regardless.
         if (socket.writeDatagram(datagram, address, port) != datagram.size()
             && socket.error() != QAbstractSocket::ConnectionRefusedError) {

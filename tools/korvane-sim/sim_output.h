@@ -27,7 +27,9 @@ QByteArray encode_sim_packet(const SimPacket& packet, GameMode game);
 std::string write_sim_capture(const QString& path, const std::vector<SimPacket>& packets, GameMode game);
 
 // Sends the packets to host:port in real time, paced by the monotonic clock.
+// With `sent_ns`, notes the steady clock (CLOCK_MONOTONIC on Linux, the clock
+// other programs on this machine stamp receipts with) as each one leaves.
 std::string send_sim_packets(const std::string& host, std::uint16_t port, const std::vector<SimPacket>& packets,
-                             GameMode game);
+                             GameMode game, std::vector<std::int64_t>* sent_ns = nullptr);
 
 }  // namespace orv::sim
