@@ -8,15 +8,28 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkProxy>
+#include <QProcess>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
 
 namespace orv {
 namespace {
@@ -25,13 +38,50 @@ using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr double RATE_HZ = 60.0;
-constexpr std::uint32_t SEED = 7;
-// Ten seconds of launch and upshifts: hundreds of datagrams with events.
-constexpr const char* SCENARIO = "launch";
+constexpr std::uint32_t SEED = 1;
+constexpr std::size_t LATENCY_DATAGRAMS = 3000;
+// The event datagram the baseline sends three of: about the size of one of
+// the application's events.
+constexpr const char* BASELINE_EVENT = "RUMBLE_CONTINUOUS;source=baseline;left=0.25;right=0.25;ts=1700000000.000";
 
 std::int64_t steady_ns(SteadyClock::time_point at)
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+}
+
+// CPU time of the whole process (every thread), in seconds.
+double process_cpu_seconds()
+{
+#ifdef _WIN32
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto seconds = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime) * 1e-7;
+    };
+    return seconds(kernel) + seconds(user);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#endif
+}
+
+// Every scenario in turn, then the launch again, up to `count` datagrams.
+std::vector<QByteArray> scenario_datagrams(std::size_t count)
+{
+    std::vector<QByteArray> datagrams;
+    for (const std::string_view scenario : {sim::ALL_SCENARIOS, std::string_view("launch")}) {
+        for (const sim::SimPacket& packet : sim::build_scenario_packets(scenario, SEED, RATE_HZ)) {
+            if (datagrams.size() == count) {
+                return datagrams;
+            }
+            datagrams.push_back(sim::encode_sim_packet(packet, GameMode::HORIZON));
+        }
+    }
+    return datagrams;
 }
 
 // Sends the datagrams at the game's pace from its own thread, noting the
@@ -92,14 +142,12 @@ Latencies match_first_events(const test::LivePipeline& pipeline, const std::vect
 }
 
 // From a datagram leaving the game's socket to its first event arriving at
-// the output server: the receiver thread, the window's 16 ms drain (at most
-// 64 events per tick), the bridge, the send and the server's receipt.
+// the output server: the receiver thread, its wake-up of the draining loop
+// (which ticks every 16 ms as well, at most 64 events per tick, as the
+// window), the bridge, the send and the server's receipt.
 void BM_EndToEndLatency(benchmark::State& state)
 {
-    std::vector<QByteArray> datagrams;
-    for (const sim::SimPacket& packet : sim::build_scenario_packets(SCENARIO, SEED, RATE_HZ)) {
-        datagrams.push_back(sim::encode_sim_packet(packet, GameMode::HORIZON));
-    }
+    const std::vector<QByteArray> datagrams = scenario_datagrams(LATENCY_DATAGRAMS);
     Latencies latencies;
     for (auto _ : state) {
         test::LivePipeline pipeline(test::LivePipelineOptions::for_game(GameMode::HORIZON, RATE_HZ));
@@ -110,7 +158,7 @@ void BM_EndToEndLatency(benchmark::State& state)
         }
         std::vector<std::int64_t> sent_ns;
         std::thread sender([&] { sent_ns = send_paced(datagrams, pipeline.input_port()); });
-        pipeline.drain_until_handled(datagrams.size(), 60s);
+        pipeline.serve_until_handled(datagrams.size(), 120s);
         sender.join();
 
         std::size_t staged = 0;
@@ -121,6 +169,7 @@ void BM_EndToEndLatency(benchmark::State& state)
         latencies = match_first_events(pipeline, sent_ns, journal, *server.journal_start);
         state.counters["datagrams_sent"] = static_cast<double>(datagrams.size());
         state.counters["datagrams_handled"] = static_cast<double>(pipeline.handled().size());
+        state.counters["largest_tick"] = static_cast<double>(pipeline.largest_tick());
         pipeline.close();
     }
     state.counters["events"] = static_cast<double>(latencies.events);
@@ -131,8 +180,123 @@ void BM_EndToEndLatency(benchmark::State& state)
     state.counters["max_ms"] = percentile_ms(latencies.values_ns, 1.0);
 }
 
-// One pass of the scenario is about ten seconds of real time.
+// About fifty seconds of telemetry at 60 Hz.
 BENCHMARK(BM_EndToEndLatency)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// korvane-sim sends every scenario at 60 Hz to `port` from its own process,
+// so the sender's work is not counted in this one.
+std::unique_ptr<QProcess> start_sender(int port)
+{
+    auto sender = std::make_unique<QProcess>();
+    sender->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sender->start(QStringLiteral(KORVANE_SIM_PATH),
+                  {QStringLiteral("--game"), QStringLiteral("horizon"), QStringLiteral("--scenario"),
+                   QStringLiteral("all"), QStringLiteral("--rate"), QString::number(RATE_HZ), QStringLiteral("--send"),
+                   QStringLiteral("127.0.0.1:%1").arg(port)});
+    return sender->waitForStarted(5000) ? std::move(sender) : nullptr;
+}
+
+std::size_t sender_datagram_count()
+{
+    return sim::build_scenario_packets(sim::ALL_SCENARIOS, SEED, RATE_HZ).size();
+}
+
+// Seconds of this process's CPU while `serve` runs.
+template <typename Serve>
+double cpu_seconds_of(Serve&& serve)
+{
+    const double before = process_cpu_seconds();
+    serve();
+    return process_cpu_seconds() - before;
+}
+
+// The smallest road that does the same outward work: one socket read on the
+// event loop as each datagram arrives, three event datagrams sent to a socket
+// on this machine (which nobody reads) on a connected socket.
+struct LoopbackBaseline {
+    std::optional<std::size_t> serve(std::size_t count, std::chrono::milliseconds limit)
+    {
+        QUdpSocket input;
+        QUdpSocket sink;
+        QUdpSocket output;
+        for (QUdpSocket* socket : {&input, &sink, &output}) {
+            socket->setProxy(QNetworkProxy::NoProxy);
+        }
+        if (!input.bind(QHostAddress::LocalHost, 0) || !sink.bind(QHostAddress::LocalHost, 0)) {
+            return std::nullopt;
+        }
+        output.connectToHost(QHostAddress::LocalHost, sink.localPort());
+        std::size_t received = 0;
+        QEventLoop loop;
+        QObject::connect(&input, &QUdpSocket::readyRead, &loop, [&] {
+            while (input.hasPendingDatagrams()) {
+                QByteArray datagram(static_cast<qsizetype>(input.pendingDatagramSize()), Qt::Uninitialized);
+                input.readDatagram(datagram.data(), datagram.size());
+                for (int event = 0; event < 3; ++event) {
+                    output.write(BASELINE_EVENT, static_cast<qint64>(std::char_traits<char>::length(BASELINE_EVENT)));
+                }
+                if (++received >= count) {
+                    loop.quit();
+                }
+            }
+        });
+        const std::unique_ptr<QProcess> sender = start_sender(input.localPort());
+        if (!sender) {
+            return std::nullopt;
+        }
+        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+        loop.exec();
+        sender->waitForFinished(5000);
+        return received;
+    }
+};
+
+// The CPU this process spends per datagram on the whole road (receiver
+// thread, wake-up, tick, bridge and engines, real sends to a running output
+// server) next to the loopback baseline, both fed the same datagrams by the
+// same sender at the game's pace in the same run.
+void BM_RoadCpuAgainstLoopbackBaseline(benchmark::State& state)
+{
+    const std::size_t count = sender_datagram_count();
+    for (auto _ : state) {
+        test::LivePipelineOptions options = test::LivePipelineOptions::for_game(GameMode::HORIZON, RATE_HZ);
+        options.record_handled = false;
+        test::LivePipeline pipeline(options);
+        const test::OutputServerStart server = pipeline.start_output_server();
+        if (!pipeline.setup_error().empty() || !server.journal_start) {
+            state.SkipWithError("the pipeline or its output server did not start");
+            return;
+        }
+        std::unique_ptr<QProcess> sender;
+        const double road_cpu = cpu_seconds_of([&] {
+            sender = start_sender(pipeline.input_port());
+            if (sender) {
+                pipeline.serve_until_handled(count, 120s);
+            }
+        });
+        if (!sender || pipeline.handled_count() != count) {
+            state.SkipWithError("the road did not handle every datagram the sender sent");
+            return;
+        }
+        sender->waitForFinished(5000);
+        pipeline.close();
+
+        std::optional<std::size_t> received;
+        const double baseline_cpu = cpu_seconds_of([&] { received = LoopbackBaseline().serve(count, 120s); });
+        if (received != count) {
+            state.SkipWithError("the baseline did not receive every datagram the sender sent");
+            return;
+        }
+        const double datagrams = static_cast<double>(count);
+        state.counters["datagrams"] = datagrams;
+        state.counters["road_cpu_us_per_datagram"] = road_cpu / datagrams * 1e6;
+        state.counters["baseline_cpu_us_per_datagram"] = baseline_cpu / datagrams * 1e6;
+        state.counters["road_to_baseline"] = road_cpu / baseline_cpu;
+    }
+}
+
+// Two passes of about fifty seconds each.
+BENCHMARK(BM_RoadCpuAgainstLoopbackBaseline)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace orv

@@ -6,8 +6,10 @@
 #include "persistence/preset_loader.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <thread>
@@ -164,9 +166,13 @@ void LivePipeline::handle(const ReceiverEvent& event)
         bridge_->handle_receiver_event(event);
         return;
     }
-    const std::size_t index = handled_.size();
+    const std::size_t index = handled_count_++;
     clock_.set_seconds(timeline_.monotonic_seconds(index));
     wall_clock_.set_ms(timeline_.wall_ms(index));
+    if (!options_.record_handled) {
+        bridge_->handle_receiver_event(event);
+        return;
+    }
     HandledDatagram handled;
     handled.result = bridge_->handle_receiver_event(event);
     for (const auto* payloads : {&bridge_->haptic_engine().last_payloads(), &bridge_->trigger_engine().last_payloads()}) {
@@ -180,7 +186,31 @@ void LivePipeline::handle(const ReceiverEvent& event)
 bool LivePipeline::drain_until_handled(std::size_t count, std::chrono::milliseconds limit,
                                        const std::function<void()>& between_ticks, std::chrono::milliseconds tick)
 {
-    return drain_until([this, count] { return handled_.size() >= count; }, limit, between_ticks, tick);
+    return drain_until([this, count] { return handled_count_ >= count; }, limit, between_ticks, tick);
+}
+
+bool LivePipeline::serve_until_handled(std::size_t count, std::chrono::milliseconds limit,
+                                       std::chrono::milliseconds tick)
+{
+    QEventLoop loop;
+    const auto drain = [&] {
+        drain_once();
+        if (handled_count_ >= count) {
+            loop.quit();
+        }
+    };
+    receiver_.set_wake([&] { QMetaObject::invokeMethod(&loop, drain, Qt::QueuedConnection); });
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, &loop, drain);
+    ticks.start(tick);
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    // Whatever queued before the wake-up was armed.
+    QMetaObject::invokeMethod(&loop, drain, Qt::QueuedConnection);
+    loop.exec();
+    // No wake-up may reach the loop once it is gone.
+    receiver_.set_wake({});
+    return handled_count_ >= count;
 }
 
 bool LivePipeline::drain_until(const std::function<bool()>& done, std::chrono::milliseconds limit,

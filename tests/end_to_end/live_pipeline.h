@@ -34,6 +34,9 @@ struct LivePipelineOptions {
     std::string presets_root = KORVANE_CONFIG_PRESETS_DIR;
     QString output_server_program = QStringLiteral(ONDREL_PATH);
     std::string device = "DualSense Wireless Controller";
+    // Keep each datagram's bridge result and staged wire texts (`handled`).
+    // Off, only the count is kept: a cost measurement then sees the road alone.
+    bool record_handled = true;
 
     static LivePipelineOptions for_game(GameMode game, double rate_hz)
     {
@@ -103,6 +106,14 @@ public:
     // The same until `done` holds (checked after each tick).
     bool drain_until(const std::function<bool()>& done, std::chrono::milliseconds limit,
                      const std::function<void()>& between_ticks = {}, std::chrono::milliseconds tick = TICK);
+    // Serves as the window does, on the event loop: the receiver wakes the
+    // pipeline when its queue stops being empty and a tick runs at once, and a
+    // timer ticks every `tick` as well. Returns when `count` datagrams were
+    // handled in all (true) or the limit passed.
+    bool serve_until_handled(std::size_t count, std::chrono::milliseconds limit, std::chrono::milliseconds tick = TICK);
+
+    // Datagrams handled so far, recorded or not.
+    std::size_t handled_count() const { return handled_count_; }
 
     const std::vector<HandledDatagram>& handled() const { return handled_; }
     // The most events one tick took.
@@ -133,6 +144,7 @@ private:
     std::unique_ptr<EngineBridge> bridge_;
     TelemetryReceiver receiver_;
     std::vector<HandledDatagram> handled_;
+    std::size_t handled_count_ = 0;
     std::size_t largest_tick_ = 0;
     bool closed_ = false;
 };
