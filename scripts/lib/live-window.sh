@@ -62,11 +62,14 @@ live_window_package() {
 JSON
 }
 
-# Starts Xvfb and korvane on it; sets korvane (its pid). Extra environment
-# for korvane (and the output server it starts) comes as NAME=VALUE words.
+# Starts Xvfb and korvane on it; sets korvane and xvfb (their pids). Extra
+# environment for korvane (and the output server it starts) comes as
+# NAME=VALUE words.
 live_window_start() {
+  rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-  pids+=($!)
+  xvfb=$!
+  pids+=("$xvfb")
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   local display=":$(head -n1 "$work/display")"
   env DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/xdg" ONDREL_JOURNAL="$journal" \
@@ -87,6 +90,15 @@ live_window_stream() {
     sim=$!
     wait "$sim" || exit 1
   done
+}
+
+# Waits up to ten seconds for the output server to listen for events.
+live_window_wait_for_server() {
+  for _ in $(seq 100); do
+    live_window_server_log out | grep -q "listening for events" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 live_window_journal_lines() { [ -f "$journal" ] && wc -l <"$journal" || echo 0; }
