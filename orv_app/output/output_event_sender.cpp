@@ -1,31 +1,36 @@
 #include "output/output_event_sender.h"
 
-#include <QHostAddress>
+#include <QList>
 #include <QString>
-#include <QUdpSocket>
+
+#include <algorithm>
+#include <string_view>
 
 namespace orv {
 
 namespace {
 
-// The output server listens on this machine. A sending socket left unbound is
-// bound by its first send to every address of the machine, a port open to the
-// network that nobody reads; bound to the loopback address first, it opens
-// none. An empty text when that worked or the target is elsewhere.
-std::string bind_to_loopback_for(QUdpSocket& socket, const QHostAddress& target)
+bool all_ascii(std::string_view text)
 {
-    if (!target.isLoopback()) {
-        return {};
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+QByteArray with_non_ascii_replaced(const std::string& message)
+{
+    QByteArray datagram;
+    datagram.reserve(static_cast<qsizetype>(message.size()));
+    // Decode as UTF-8 so one non-ASCII character gives one '?', however many
+    // bytes it took.
+    for (const char32_t code_point : QString::fromStdString(message).toUcs4()) {
+        datagram.append(code_point < 0x80 ? static_cast<char>(code_point) : '?');
     }
-    const QHostAddress loopback(target.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress::LocalHostIPv6
-                                                                                   : QHostAddress::LocalHost);
-    return socket.bind(loopback, 0) ? std::string() : socket.errorString().toStdString();
+    return datagram;
 }
 
 }  // namespace
 
 OutputEventSender::OutputEventSender(std::string host, std::uint16_t event_port)
-    : host_(std::move(host)), event_port_(event_port)
+    : host_(std::move(host)), address_(QString::fromStdString(host_)), event_port_(event_port)
 {
 }
 
@@ -48,20 +53,19 @@ OutputEventSendResult OutputEventSender::send(std::span<const OutputEventPayload
 
 OutputEventSendResult OutputEventSender::send_now(std::span<const OutputEventPayload> payloads)
 {
-    const QHostAddress address(QString::fromStdString(host_));
-    if (!socket_) {
-        socket_ = std::make_unique<QUdpSocket>();
-        if (const std::string error = bind_to_loopback_for(*socket_, address); !error.empty()) {
-            close();
-            return {"Output event UDP send failed.", error, false, 0};
+    if (!link_.connected()) {
+        if (const auto error = link_.connect_to(address_, event_port_)) {
+            return {"Output event UDP send failed.", *error, false, 0};
         }
     }
     for (const OutputEventPayload& payload : payloads) {
-        const QByteArray datagram = ascii_datagram(payload.to_message());
-        if (socket_->writeDatagram(datagram, address, event_port_) != datagram.size()) {
-            const std::string error = socket_->errorString().toStdString();
+        const std::string message = payload.to_message();
+        // Events are ASCII but for free text; those go out as they are.
+        const auto error = all_ascii(message) ? link_.send(QByteArrayView(message.data(), std::ssize(message)))
+                                              : link_.send(with_non_ascii_replaced(message));
+        if (error) {
             close();
-            return {"Output event UDP send failed.", error, false, 0};
+            return {"Output event UDP send failed.", *error, false, 0};
         }
     }
     const auto count = static_cast<std::int64_t>(payloads.size());
@@ -71,22 +75,15 @@ OutputEventSendResult OutputEventSender::send_now(std::span<const OutputEventPay
 
 void OutputEventSender::close()
 {
-    if (socket_) {
-        socket_->close();
-        socket_.reset();
-    }
+    link_.close();
 }
 
 QByteArray ascii_datagram(const std::string& message)
 {
-    QByteArray datagram;
-    datagram.reserve(static_cast<qsizetype>(message.size()));
-    // Decode as UTF-8 so one non-ASCII character gives one '?', however many
-    // bytes it took.
-    for (const char32_t code_point : QString::fromStdString(message).toUcs4()) {
-        datagram.append(code_point < 0x80 ? static_cast<char>(code_point) : '?');
+    if (all_ascii(message)) {
+        return QByteArray(message.data(), static_cast<qsizetype>(message.size()));
     }
-    return datagram;
+    return with_non_ascii_replaced(message);
 }
 
 }  // namespace orv

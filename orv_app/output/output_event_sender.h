@@ -1,15 +1,14 @@
 #pragma once
 
+#include "output/connected_udp_sender.h"
 #include "output/output_event_payload.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
-
-class QUdpSocket;
 
 namespace orv {
 
@@ -20,11 +19,12 @@ struct OutputEventSendResult {
     std::int64_t sent_count = 0;
 };
 
-// Delivers output events as UDP datagrams to the output server. One socket is
-// made on the first real send and reused; a failed send drops it so the next
-// send starts with a fresh one. For a server on this machine the socket is
-// bound to the loopback address, so it opens no port to the network. Used on
-// one thread only.
+// Delivers output events as UDP datagrams to the output server. One socket,
+// connected to the server, is made on the first real send and reused; a failed
+// send drops it so the next send starts with a fresh one. A server that is not
+// listening (not started yet, restarting) is no failure, as for any datagram.
+// For a server on this machine the socket is bound to the loopback address, so
+// it opens no port to the network. Used on one thread only.
 class OutputEventSender {
 public:
     explicit OutputEventSender(std::string host = "127.0.0.1", std::uint16_t event_port = HAPTIC_EVENT_PORT);
@@ -44,11 +44,13 @@ private:
     OutputEventSendResult send_now(std::span<const OutputEventPayload> payloads);
 
     std::string host_;
+    QHostAddress address_;
     std::uint16_t event_port_;
-    std::unique_ptr<QUdpSocket> socket_;
+    ConnectedUdpSender link_{LocalEnd::loopback_for_local_target};
 };
 
-// The wire form as ASCII bytes: every character outside ASCII becomes '?'.
+// The wire form as ASCII bytes: every character outside ASCII becomes '?', and
+// so does each byte that is not part of valid UTF-8.
 QByteArray ascii_datagram(const std::string& message);
 
 }  // namespace orv

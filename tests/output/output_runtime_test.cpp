@@ -34,7 +34,13 @@ public:
 // event port.
 class EventListener {
 public:
-    EventListener() { socket_.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress); }
+    explicit EventListener(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost),
+                           std::uint16_t port = 0)
+    {
+        socket_.bind(address, port, QAbstractSocket::DontShareAddress);
+    }
+    explicit EventListener(std::uint16_t port) : EventListener(QHostAddress(QHostAddress::LocalHost), port) {}
+    // 0 when the socket could not be bound.
     std::uint16_t port() const { return socket_.localPort(); }
 
     // Every datagram that arrives within the wait, as text.
@@ -156,6 +162,96 @@ TEST(OutputEventSender, ItsSocketIsOnTheLoopbackAddressOnly)
     EXPECT_EQ(added.size(), 2U) << "the listener and the sender";
     for (const test::OpenUdpSocket& socket : added) {
         EXPECT_EQ(socket.address, QHostAddress(QHostAddress::LocalHost)) << socket.text();
+    }
+}
+
+// ASCII text goes out as it is, anything else through UTF-8 decoding: both
+// ways give the same bytes, here and on the wire.
+TEST(OutputEventSender, WireBytesOfAsciiAndNonAsciiText)
+{
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "ROAD_BUMPS 0.25", "ROAD_BUMPS 0.25"},
+        {"empty", "", ""},
+        {"control bytes, NUL and DEL are ASCII", std::string("a\0b\t\x7f", 5), std::string("a\0b\t\x7f", 5)},
+        {"two-byte character", "caf\xc3\xa9", "caf?"},
+        {"three-byte character", "\xe2\x82\xac" "5", "?5"},
+        {"four-byte character", "\xf0\x9f\x8f\x8e!", "?!"},
+        {"stray byte", "\xff" "x", "?x"},
+        {"character cut short at the end", "x\xc3", "x?"},
+        {"character cut short inside", "ab\xe2\x82z", "ab??z"},
+        {"encoded surrogate", "\xed\xa0\x80", "???"},
+        {"overlong NUL", "\xc0\x80", "??"},
+    };
+    EventListener listener;
+    OutputEventSender sender("127.0.0.1", listener.port());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ascii_datagram(c.text).toStdString(), c.expected);
+        const std::vector<OutputEventPayload> note = {OutputEventPayload{"NOTE", {{"text", c.text}}}};
+        ASSERT_TRUE(sender.send(note, true).ok);
+        EXPECT_EQ(listener.receive(1), (std::vector<std::string>{"NOTE|text=" + c.expected}));
+    }
+}
+
+// The output server not running (not started yet, restarting) is no failure,
+// and once it listens again the next events reach it.
+TEST(OutputEventSender, AServerNotListeningIsNoFailureAndALateOneGetsTheNextEvents)
+{
+    std::uint16_t port = 0;
+    {
+        const EventListener gone;
+        port = gone.port();
+    }
+    OutputEventSender sender("127.0.0.1", port);
+    const std::vector<OutputEventPayload> payloads = {road_bumps({.left = 0.0, .right = 0.0}),
+                                                      road_bumps({.left = 0.5, .right = 0.5})};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const OutputEventSendResult result = sender.send(payloads, true);
+        EXPECT_TRUE(result.ok) << result.details;
+        EXPECT_EQ(result.sent_count, 2);
+    }
+    EventListener late(port);
+    const std::vector<OutputEventPayload> later = {OutputEventPayload{"HAPTIC_TEST", {}}};
+    ASSERT_TRUE(sender.send(later, true).ok);
+    EXPECT_EQ(late.receive(1), (std::vector<std::string>{"HAPTIC_TEST"}));
+}
+
+// A socket made again after a failed send, and one for a server on the IPv6
+// loopback address, are on the loopback address as well.
+TEST(OutputEventSender, ItsSocketStaysOnTheLoopbackAddressAfterAFailureAndOnIpv6)
+{
+    const std::optional<std::vector<test::OpenUdpSocket>> before = test::own_open_udp_sockets();
+    if (!before) {
+        GTEST_SKIP() << "this system does not list a program's sockets";
+    }
+    struct Case {
+        const char* host;
+        QHostAddress loopback;
+    };
+    for (const Case& c : {Case{"127.0.0.1", QHostAddress(QHostAddress::LocalHost)},
+                          Case{"::1", QHostAddress(QHostAddress::LocalHostIPv6)}}) {
+        SCOPED_TRACE(c.host);
+        EventListener listener(c.loopback);
+        if (listener.port() == 0) {
+            GTEST_SKIP() << "no " << c.host << " on this system";
+        }
+        OutputEventSender sender(c.host, listener.port());
+        const std::vector<OutputEventPayload> oversized = {OutputEventPayload{"BIG", {{"blob", std::string(70000, 'x')}}}};
+        EXPECT_FALSE(sender.send(oversized, true).ok);
+        const std::vector<OutputEventPayload> payloads = {road_bumps({.left = 0.0, .right = 0.0})};
+        ASSERT_TRUE(sender.send(payloads, true).ok);
+        ASSERT_EQ(listener.receive(1).size(), 1U);
+
+        const std::vector<test::OpenUdpSocket> added = test::sockets_added(*before, *test::own_open_udp_sockets());
+        EXPECT_EQ(added.size(), 2U) << "the listener and the sender";
+        for (const test::OpenUdpSocket& socket : added) {
+            EXPECT_EQ(socket.address, c.loopback) << socket.text();
+        }
     }
 }
 
