@@ -5,8 +5,7 @@
 #include "output/dsx_wire_message.h"
 #include "settings_model/text_case.h"
 
-#include <QByteArray>
-#include <QUdpSocket>
+#include <QByteArrayView>
 
 namespace orv {
 
@@ -14,10 +13,10 @@ namespace {
 
 constexpr std::int64_t MAX_PORT = 65535;
 
-std::string target_host(const std::string& host)
+std::string_view target_host(const std::string& host)
 {
     const std::string_view trimmed = trim_ascii(host);
-    return trimmed.empty() ? std::string("127.0.0.1") : std::string(trimmed);
+    return trimmed.empty() ? std::string_view("127.0.0.1") : trimmed;
 }
 
 }  // namespace
@@ -51,10 +50,9 @@ DsxBridgeResult DsxUdpBridge::reset(const std::string& host, std::int64_t port)
 
 void DsxUdpBridge::close()
 {
-    if (socket_) {
-        socket_->close();
-        socket_.reset();
-    }
+    link_.close();
+    connected_host_.clear();
+    connected_port_ = -1;
 }
 
 DsxBridgeResult DsxUdpBridge::send_state(const std::string& reason, const std::string& host, std::int64_t port)
@@ -62,26 +60,39 @@ DsxBridgeResult DsxUdpBridge::send_state(const std::string& reason, const std::s
     const double now = clock_.now_seconds();
     const std::string message =
         dsx_wire_message(board_.state_to_send(DsxTrigger::left, now), board_.state_to_send(DsxTrigger::right, now));
-    const std::string target = target_host(host);
+    const std::string_view target = target_host(host);
     if (port < 0 || port > MAX_PORT) {
         return failed("port out of range 0-65535: " + std::to_string(port));
     }
-    const Ipv4HostResolution resolution = resolve_ipv4_host(target);
-    if (!resolution.address) {
-        return failed(resolution.error);
+    if (const auto error = connect_to(target, port)) {
+        return failed(*error);
     }
-    if (!socket_) {
-        socket_ = std::make_unique<QUdpSocket>();
-    }
-    const QByteArray datagram = QByteArray::fromStdString(message);
-    if (socket_->writeDatagram(datagram, *resolution.address, static_cast<quint16>(port)) != datagram.size()) {
-        return failed(socket_->errorString().toStdString());
+    if (const auto error = link_.send(QByteArrayView(message.data(), std::ssize(message)))) {
+        return failed(*error);
     }
     ++total_sent_;
     return {true,
-        "DSX UDP " + reason + " sent to " + target + ":" + std::to_string(port) + " total=" +
+        "DSX UDP " + reason + " sent to " + std::string(target) + ":" + std::to_string(port) + " total=" +
             std::to_string(total_sent_),
         1, 0};
+}
+
+std::optional<std::string> DsxUdpBridge::connect_to(std::string_view host, std::int64_t port)
+{
+    if (link_.connected() && host == connected_host_ && port == connected_port_) {
+        return std::nullopt;
+    }
+    close();
+    const Ipv4HostResolution resolution = resolve_ipv4_host(std::string(host));
+    if (!resolution.address) {
+        return resolution.error;
+    }
+    if (auto error = link_.connect_to(*resolution.address, static_cast<quint16>(port))) {
+        return error;
+    }
+    connected_host_ = host;
+    connected_port_ = port;
+    return std::nullopt;
 }
 
 DsxBridgeResult DsxUdpBridge::failed(const std::string& error)

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "common/clock.h"
+#include "output/connected_udp_sender.h"
 #include "output/dsx_trigger_board.h"
 #include "output/output_event_payload.h"
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
-
-class QUdpSocket;
+#include <string_view>
 
 namespace orv {
 
@@ -24,10 +24,13 @@ struct DsxBridgeResult {
 // Mirrors the application's trigger events into DSX: translates each event
 // into DSX trigger modes, keeps each trigger's state (base plus a timed
 // overlay on `clock`) and sends the full state of both triggers in one UDP
-// datagram after every update. The socket is made on first use and renewed
-// after a failed send; a failure is reported in the result, never thrown.
+// datagram after every update. The socket is connected to the target of the
+// first send and again whenever the host or port changes, and renewed after a
+// failed send; a failure is reported in the result, never thrown. DSX not
+// running is no failure: the state goes out as any datagram nobody reads.
 // Threading: window thread only; not synchronised. A host name (not a dotted
-// address) is resolved on each send, which may block for the resolver's time.
+// address) is resolved when connecting, which may block for the resolver's
+// time.
 class DsxUdpBridge {
 public:
     explicit DsxUdpBridge(const MonotonicClock& clock);
@@ -51,11 +54,16 @@ public:
 
 private:
     DsxBridgeResult send_state(const std::string& reason, const std::string& host, std::int64_t port);
+    // Nothing when connected to `host`:`port` (already or now), else the reason.
+    std::optional<std::string> connect_to(std::string_view host, std::int64_t port);
     DsxBridgeResult failed(const std::string& error);
 
     const MonotonicClock& clock_;
     DsxTriggerBoard board_;
-    std::unique_ptr<QUdpSocket> socket_;
+    ConnectedUdpSender link_{LocalEnd::system_choice};
+    // The target as given, so an unchanged one is neither resolved nor connected again.
+    std::string connected_host_;
+    std::int64_t connected_port_ = -1;
     std::int64_t total_sent_ = 0;
 };
 

@@ -18,10 +18,14 @@
 namespace orv {
 namespace {
 
-// A loopback UDP socket on a free port standing in for DSX.
+// A loopback UDP socket on a free port (or the one given) standing in for DSX.
 class DsxListener {
 public:
-    DsxListener() { socket_.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress); }
+    explicit DsxListener(std::int64_t port = 0)
+    {
+        bound_ = socket_.bind(QHostAddress::LocalHost, static_cast<quint16>(port), QAbstractSocket::DontShareAddress);
+    }
+    bool bound() const { return bound_; }
     std::int64_t port() const { return socket_.localPort(); }
 
     // The next datagram within the wait, or nothing.
@@ -37,6 +41,7 @@ public:
 
 private:
     QUdpSocket socket_;
+    bool bound_ = false;
 };
 
 std::string wire(const std::string& left, const std::string& right)
@@ -57,6 +62,12 @@ protected:
     DsxBridgeResult send(const std::vector<OutputEventPayload>& payloads, const std::string& host = "127.0.0.1")
     {
         return bridge.send(payloads, host, listener.port());
+    }
+
+    // A brake of `force` (up to 8: sent as that strength) to any target.
+    DsxBridgeResult brake_to(int force, const std::string& host, std::int64_t port)
+    {
+        return bridge.send(std::vector{trigger_brake({.force = static_cast<double>(force)}, wall)}, host, port);
     }
 
     ManualMonotonicClock clock{100.0};
@@ -343,6 +354,51 @@ TEST_F(DsxBridgeTest, FailuresAreResultsAndTheNextSendRecovers)
     EXPECT_TRUE(recovered.sent) << recovered.details;
     EXPECT_EQ(recovered.details, "DSX UDP 1 payload(s) sent to " + loopback_target(listener.port()) + " total=1");
     EXPECT_EQ(listener.receive(), wire("13,0,5", FREE));
+}
+
+TEST_F(DsxBridgeTest, EachSendGoesToTheTargetItNames)
+{
+    DsxListener other;
+    struct Case {
+        std::string host;
+        std::int64_t port;
+        DsxListener* receiver;
+    };
+    // Back and forth between ports, and between the names of one target.
+    const std::vector<Case> cases = {{"127.0.0.1", listener.port(), &listener}, {"127.0.0.1", other.port(), &other},
+        {"", listener.port(), &listener}, {"localhost", listener.port(), &listener},
+        {" localhost ", other.port(), &other}, {"127.0.0.1", listener.port(), &listener}};
+    int force = 0;
+    for (const Case& c : cases) {
+        ++force;
+        const DsxBridgeResult result = brake_to(force, c.host, c.port);
+        EXPECT_TRUE(result.sent) << c.host << ":" << c.port << ": " << result.details;
+        EXPECT_EQ(c.receiver->receive(), wire("13,0," + std::to_string(force), FREE)) << c.host << ":" << c.port;
+    }
+    EXPECT_EQ(listener.receive(150), std::nullopt);
+    EXPECT_EQ(other.receive(150), std::nullopt);
+}
+
+// DSX not running yet is no failure: the state goes out and is counted as
+// before, and once DSX listens the next state reaches it.
+TEST_F(DsxBridgeTest, ADsxNobodyRunsIsNoFailureAndALateOneGetsTheNextState)
+{
+    std::int64_t port = 0;
+    {
+        const DsxListener gone;
+        port = gone.port();
+    }
+    for (int force = 1; force <= 4; ++force) {
+        const DsxBridgeResult result = brake_to(force, "127.0.0.1", port);
+        EXPECT_TRUE(result.sent) << result.details;
+        EXPECT_EQ(result.details, "DSX UDP 1 payload(s) sent to " + loopback_target(port) +
+                                      " total=" + std::to_string(force));
+    }
+    DsxListener late(port);
+    ASSERT_TRUE(late.bound());
+    EXPECT_TRUE(brake_to(7, "127.0.0.1", port).sent);
+    EXPECT_EQ(late.receive(), wire("13,0,7", FREE));
+    EXPECT_EQ(bridge.total_sent(), 5);
 }
 
 TEST_F(DsxBridgeTest, CloseDropsTheSocketAndSendingReopensIt)
