@@ -2,9 +2,6 @@
 
 #include "common/ipv4_host_resolver.h"
 
-#include <QNetworkProxy>
-#include <QUdpSocket>
-
 namespace orv {
 
 namespace {
@@ -18,44 +15,53 @@ TelemetryRelayResult relay_failed(const std::string& error)
 
 }  // namespace
 
-TelemetryRelay::TelemetryRelay() : socket_(std::make_unique<QUdpSocket>())
-{
-    // The target is a telemetry tool on this machine or the local network,
-    // never reached through a proxy; skipping the proxy lookup keeps each
-    // forward cheap.
-    socket_->setProxy(QNetworkProxy::NoProxy);
-}
+TelemetryRelay::TelemetryRelay() = default;
 
 TelemetryRelay::~TelemetryRelay() = default;
 
 TelemetryRelayResult TelemetryRelay::forward(QByteArrayView datagram, const std::string& host,
                                              int port)
 {
-    if (!socket_) {
+    if (closed_) {
         return relay_failed("the relay socket is closed");
     }
     if (port < 0 || port > MAX_UDP_PORT) {
         return relay_failed("port " + std::to_string(port) + " is outside 0 to 65535");
     }
+    if (const auto error = connect_to(host, port)) {
+        return relay_failed(*error);
+    }
+    if (const auto error = link_.send(datagram)) {
+        return relay_failed(*error);
+    }
+    return TelemetryRelayResult{true, "relay forwarded " + std::to_string(datagram.size()) + " bytes to "
+                                          + host + ":" + std::to_string(port)};
+}
+
+std::optional<std::string> TelemetryRelay::connect_to(const std::string& host, int port)
+{
+    if (link_.connected() && host == connected_host_ && port == connected_port_) {
+        return std::nullopt;
+    }
+    connected_host_.clear();
+    connected_port_ = -1;
     const Ipv4HostResolution target = resolve_ipv4_host(host);
     if (!target.address) {
-        return relay_failed(target.error);
+        link_.close();
+        return target.error;
     }
-    const qint64 sent = socket_->writeDatagram(datagram.data(), datagram.size(), *target.address,
-                                               static_cast<quint16>(port));
-    if (sent < 0) {
-        return relay_failed(socket_->errorString().toStdString());
+    if (auto error = link_.connect_to(*target.address, static_cast<quint16>(port))) {
+        return error;
     }
-    return TelemetryRelayResult{true, "relay forwarded " + std::to_string(sent) + " bytes to "
-                                          + host + ":" + std::to_string(port)};
+    connected_host_ = host;
+    connected_port_ = port;
+    return std::nullopt;
 }
 
 void TelemetryRelay::close()
 {
-    if (socket_) {
-        socket_->close();
-        socket_.reset();
-    }
+    closed_ = true;
+    link_.close();
 }
 
 }  // namespace orv

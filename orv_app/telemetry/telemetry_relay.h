@@ -1,11 +1,11 @@
 #pragma once
 
+#include "output/connected_udp_sender.h"
+
 #include <QByteArrayView>
 
-#include <memory>
+#include <optional>
 #include <string>
-
-class QUdpSocket;
 
 namespace orv {
 
@@ -15,9 +15,11 @@ struct TelemetryRelayResult {
 };
 
 // Forwards received telemetry datagrams, byte for byte, to a second UDP target
-// so that another telemetry tool can run beside this one. One socket serves
-// every forward; it is never bound explicitly, so the system picks the source
-// port at the first send.
+// so that another telemetry tool can run beside this one. Forwards go out on a
+// socket connected to the target, made at the first forward and again when
+// the target changes; it is never bound explicitly, so the system picks the
+// source address and port when it connects. A tool that is not listening is
+// no failure: the datagram goes out as any datagram nobody reads.
 // Threading: used only on the owner's (window's) thread.
 class TelemetryRelay {
 public:
@@ -28,15 +30,22 @@ public:
     TelemetryRelay& operator=(const TelemetryRelay&) = delete;
 
     // Sends `datagram` unchanged as one datagram. `host` may be an IPv4
-    // address or a name, resolved again at each send. Failures are reported in
-    // the result only; the next forward tries again.
+    // address or a name, resolved when the target changes. Failures are
+    // reported in the result only; the next forward tries again.
     TelemetryRelayResult forward(QByteArrayView datagram, const std::string& host, int port);
 
     // Closes the socket; later forwards fail.
     void close();
 
 private:
-    std::unique_ptr<QUdpSocket> socket_;
+    // Nothing when connected to `host`:`port` (already or now), else the reason.
+    std::optional<std::string> connect_to(const std::string& host, int port);
+
+    ConnectedUdpSender link_{LocalEnd::system_choice};
+    // The target as given, so an unchanged one is neither resolved nor connected again.
+    std::string connected_host_;
+    int connected_port_ = -1;
+    bool closed_ = false;
 };
 
 }  // namespace orv

@@ -28,15 +28,15 @@ struct ReceivedDatagram {
     int sender_port = 0;
 };
 
-// The far end of the relay, on a port the system chose.
+// The far end of the relay, on a port the system chose or on one given.
 class RelayTarget {
 public:
-    RelayTarget() { EXPECT_TRUE(socket_.bind(QHostAddress::LocalHost, 0)); }
+    explicit RelayTarget(quint16 port = 0) { EXPECT_TRUE(socket_.bind(QHostAddress::LocalHost, port)); }
     int port() const { return socket_.localPort(); }
 
-    std::optional<ReceivedDatagram> receive()
+    std::optional<ReceivedDatagram> receive(int wait_ms = RECEIVE_DEADLINE_MS)
     {
-        if (!socket_.hasPendingDatagrams() && !socket_.waitForReadyRead(RECEIVE_DEADLINE_MS)) {
+        if (!socket_.hasPendingDatagrams() && !socket_.waitForReadyRead(wait_ms)) {
             return std::nullopt;
         }
         ReceivedDatagram datagram;
@@ -140,6 +140,58 @@ TEST(TelemetryRelay, FailuresAreReportedAndTheNextForwardStillWorks)
         ASSERT_TRUE(received.has_value());
         EXPECT_EQ(received->bytes, QByteArray("next"));
     }
+}
+
+TEST(TelemetryRelay, EachForwardGoesToTheTargetItNames)
+{
+    RelayTarget first;
+    RelayTarget second;
+    const int first_port = first.port();
+    const int second_port = second.port();
+    struct Case {
+        const char* host;
+        int port;
+        RelayTarget* receiver;
+    };
+    // Back and forth between ports, and between two names of one target.
+    const Case cases[] = {
+        {"127.0.0.1", first_port, &first},   {"127.0.0.1", second_port, &second},
+        {"127.0.0.1", first_port, &first},   {"localhost", first_port, &first},
+        {"127.0.0.1", first_port, &first},   {"localhost", second_port, &second},
+    };
+    TelemetryRelay relay;
+    int sequence = 0;
+    for (const Case& test : cases) {
+        const QByteArray datagram = QByteArray::number(++sequence);
+        SCOPED_TRACE(std::string(test.host) + ":" + std::to_string(test.port));
+        EXPECT_TRUE(relay.forward(datagram, test.host, test.port).forwarded);
+        const auto received = test.receiver->receive();
+        ASSERT_TRUE(received.has_value());
+        EXPECT_EQ(received->bytes, datagram);
+    }
+    EXPECT_FALSE(first.receive(150).has_value());
+    EXPECT_FALSE(second.receive(150).has_value());
+}
+
+// A telemetry tool that is not running yet is no failure, as for any
+// datagram; once it listens, the next forward reaches it.
+TEST(TelemetryRelay, ATargetNobodyListensOnIsNoFailureAndALateListenerGetsTheNextForward)
+{
+    quint16 port = 0;
+    {
+        const RelayTarget gone;
+        port = static_cast<quint16>(gone.port());
+    }
+    TelemetryRelay relay;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const TelemetryRelayResult result = relay.forward(patterned_datagram(324), "127.0.0.1", port);
+        EXPECT_TRUE(result.forwarded) << attempt << ": " << result.details;
+    }
+    RelayTarget late(port);
+    EXPECT_TRUE(relay.forward(QByteArray("late"), "127.0.0.1", port).forwarded);
+    const auto received = late.receive();
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->bytes, QByteArray("late"));
 }
 
 TEST(TelemetryRelay, ForwardAfterCloseFails)
