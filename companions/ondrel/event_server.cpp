@@ -149,6 +149,11 @@ void EventServer::handle_datagram(std::string_view bytes, std::int64_t received_
     if (model_.apply(reading)) {
         note_applied(reading);
         push_triggers_if_changed();
+        // A new voice starts in the next audio buffer instead of waiting for
+        // the next frame; trigger events leave the voices as they were.
+        if (reading.spec == nullptr || !reading.spec->trigger) {
+            play_voices();
+        }
     }
 }
 
@@ -181,6 +186,11 @@ void EventServer::render_frame()
 {
     model_.expire();
     push_triggers_if_changed();
+    play_voices();
+}
+
+void EventServer::play_voices()
+{
     if (haptics_audible_.value_or(false)) {
         const std::vector<VoiceLevel> voices = model_.snapshot().voices;
         backend_.play_haptics(voices);

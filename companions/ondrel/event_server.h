@@ -39,8 +39,9 @@ struct EventServerCounts {
 
 // The event path: one UDP socket on 127.0.0.1, every datagram read as an
 // event, journalled, and applied to the model when valid; a bad datagram is
-// counted and logged and never ends the server. A 100 Hz frame expires voices
-// and overlays and hands the model's state to the backend.
+// counted and logged and never ends the server. An applied event reaches the
+// backend at once; a 100 Hz frame expires voices and overlays and hands the
+// model's state to the backend again.
 // The port is bound first and the output device checked afterwards, so that
 // the application's first events are not lost while the audio library takes
 // its time: until output_device_checked, datagrams are read and held, then
@@ -86,6 +87,8 @@ private:
     void handle_datagram(std::string_view bytes, std::int64_t received_ns);
     void render_frame();
     void push_triggers_if_changed();
+    // Hands the model's voices to the backend, or silence when none is audible.
+    void play_voices();
     void note_applied(const EventReading& reading);
     void note_rejected(const EventReading& reading);
 

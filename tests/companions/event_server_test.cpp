@@ -132,6 +132,31 @@ TEST_F(StartingServer, HeldDatagramsBeyondTheLimitAreDroppedAndCounted)
     EXPECT_NE(out_.str().find("later ones are dropped"), std::string::npos) << out_.str();
 }
 
+// An applied event hands the voices over at once, so the audio starts in the
+// next buffer instead of after the next frame; none has run here, as the
+// event loop never turns.
+TEST_F(StartingServer, AHapticEventReachesTheBackendBeforeAnyFrame)
+{
+    struct Case {
+        const char* label;
+        bool audible;
+    };
+    const std::vector<Case> cases{
+        {"an audible device plays the voices", true},
+        {"without one no voice reaches it", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ControllerModel model(clock_, 1.0);
+        NullBackend backend;
+        EventServer server(clock_, model, backend, log_, EventServerSettings{.journal = nullptr});
+        server.output_device_checked(c.audible);
+        server.handle_datagram(BUMPS.toStdString());
+        EXPECT_EQ(server.counts().applied, 1u);
+        EXPECT_EQ(backend.last_voice_count() > 0, c.audible) << backend.last_voice_count();
+    }
+}
+
 TEST(OutputDeviceProbe, HandsOverTheAnswerOrATimeOutOnce)
 {
     struct Case {
