@@ -10,9 +10,16 @@ ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent)
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
+QSize ElidingLabel::sizeHint() const
+{
+    return minimumSizeHint();
+}
+
 QSize ElidingLabel::minimumSizeHint() const
 {
-    return {0, QLabel::minimumSizeHint().height()};
+    // The frame and contents margins, as painting leaves them out.
+    const int margins = height() - contentsRect().height();
+    return {0, fontMetrics().height() + margins};
 }
 
 void ElidingLabel::paintEvent(QPaintEvent*)
