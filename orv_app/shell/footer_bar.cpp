@@ -1,6 +1,7 @@
 #include "shell/footer_bar.h"
 
 #include "shell/widgets/eliding_label.h"
+#include "shell/widgets/layout_gate.h"
 #include "state/app_state.h"
 
 #include <QFrame>
@@ -39,9 +40,10 @@ std::pair<QWidget*, FooterRefs> build_footer_bar(const AppState& state)
     lines->setSpacing(2);
     const FooterRefs refs{new_line("FooterPrimary", footer), new_line("FooterLine", footer),
                           new_line("FooterLine", footer)};
-    lines->addWidget(refs.primary);
-    lines->addWidget(refs.message);
-    lines->addWidget(refs.details);
+    // The lines change with every telemetry refresh; their height never does.
+    for (QLabel* line : {refs.primary, refs.message, refs.details}) {
+        lines->addWidget(new LayoutGate(line, footer));
+    }
     layout->addLayout(lines);
 
     apply_footer_state(refs, state);

@@ -8,12 +8,16 @@
 #include "shell_test_support.h"
 #include "state/app_state.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orv {
@@ -323,6 +327,50 @@ TEST_F(FooterTest, ALongLineNeverWidensTheFooterAndShowsWholeAsItsTooltip)
     EXPECT_LT(footer->minimumSizeHint().width(), 200);
     EXPECT_EQ(refs.details->text().size(), 400);
     EXPECT_EQ(refs.details->toolTip(), refs.details->text());
+}
+
+// Counts the layout requests a widget receives.
+class LayoutRequestCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(FooterTest, NewTextsDoNotLayTheWindowOutAgainButALargerFontGetsItsRoom)
+{
+    AppState state;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto [footer, refs] = build_footer_bar(state);
+    layout->addWidget(new QLabel(QStringLiteral("page"), &window));
+    layout->addWidget(footer);
+    window.resize(600, 200);
+    window.show();
+    QCoreApplication::processEvents();
+    LayoutRequestCounter counter;
+    window.installEventFilter(&counter);
+
+    for (int refresh = 0; refresh < 10; ++refresh) {
+        state.footer.details = "Packet size: 324 bytes; parsed. speed=" + std::to_string(100 + refresh) + " km/h";
+        state.footer.primary = std::string(static_cast<std::size_t>(refresh), 'x');
+        apply_footer_state(refs, state);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(counter.count, 0);
+    EXPECT_EQ(refs.details->text().toStdString(), state.footer.details);
+    EXPECT_EQ(refs.details->size(), refs.details->parentWidget()->size()) << "the line fills its place";
+
+    const int height = refs.details->height();
+    refs.details->setStyleSheet(QStringLiteral("font-size: 30px;"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GT(refs.details->height(), height) << "a taller line gets its room";
 }
 
 }  // namespace
