@@ -18,10 +18,12 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -40,9 +42,15 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr double RATE_HZ = 60.0;
 constexpr std::uint32_t SEED = 1;
 constexpr std::size_t LATENCY_DATAGRAMS = 3000;
-// The event datagram the baseline sends three of: about the size of one of
-// the application's events.
-constexpr const char* BASELINE_EVENT = "RUMBLE_CONTINUOUS;source=baseline;left=0.25;right=0.25;ts=1700000000.000";
+// The three events the baseline sends per datagram, as the application
+// stages them for a launch frame.
+constexpr std::array<std::string_view, 3> BASELINE_EVENTS = {
+    "ACCEL_G_PUNCH_HAPTIC|left=0.6|right=0.6|hz=48|volume=6",
+    "TRIGGER_BRAKE|ts=1718000000000|force=204|mode=0|pulse=0|pulseRate=0|vibrateAmp=0|vibrateFreq=0|"
+    "vibrateStartZone=0|start=130",
+    "TRIGGER_THROTTLE|ts=1718000000000|force=251|pulse=0|pulseRate=0|vibrateAmp=6|vibrateFreq=35|"
+    "vibrateStartZone=3|start=204",
+};
 
 std::int64_t steady_ns(SteadyClock::time_point at)
 {
@@ -211,29 +219,29 @@ double cpu_seconds_of(Serve&& serve)
 }
 
 // The smallest road that does the same outward work: one socket read on the
-// event loop as each datagram arrives, three event datagrams sent to a socket
-// on this machine (which nobody reads) on a connected socket.
+// event loop as each datagram arrives, three events sent on a connected
+// socket to the same running output server (so each send wakes a reader, as
+// the road's do).
 struct LoopbackBaseline {
-    std::optional<std::size_t> serve(std::size_t count, std::chrono::milliseconds limit)
+    std::optional<std::size_t> serve(std::size_t count, std::uint16_t event_port, std::chrono::milliseconds limit)
     {
         QUdpSocket input;
-        QUdpSocket sink;
         QUdpSocket output;
-        for (QUdpSocket* socket : {&input, &sink, &output}) {
+        for (QUdpSocket* socket : {&input, &output}) {
             socket->setProxy(QNetworkProxy::NoProxy);
         }
-        if (!input.bind(QHostAddress::LocalHost, 0) || !sink.bind(QHostAddress::LocalHost, 0)) {
+        if (!input.bind(QHostAddress::LocalHost, 0)) {
             return std::nullopt;
         }
-        output.connectToHost(QHostAddress::LocalHost, sink.localPort());
+        output.connectToHost(QHostAddress::LocalHost, event_port);
         std::size_t received = 0;
         QEventLoop loop;
         QObject::connect(&input, &QUdpSocket::readyRead, &loop, [&] {
             while (input.hasPendingDatagrams()) {
                 QByteArray datagram(static_cast<qsizetype>(input.pendingDatagramSize()), Qt::Uninitialized);
                 input.readDatagram(datagram.data(), datagram.size());
-                for (int event = 0; event < 3; ++event) {
-                    output.write(BASELINE_EVENT, static_cast<qint64>(std::char_traits<char>::length(BASELINE_EVENT)));
+                for (const std::string_view event : BASELINE_EVENTS) {
+                    output.write(event.data(), static_cast<qint64>(event.size()));
                 }
                 if (++received >= count) {
                     loop.quit();
@@ -279,10 +287,11 @@ void BM_RoadCpuAgainstLoopbackBaseline(benchmark::State& state)
             return;
         }
         sender->waitForFinished(5000);
-        pipeline.close();
 
         std::optional<std::size_t> received;
-        const double baseline_cpu = cpu_seconds_of([&] { received = LoopbackBaseline().serve(count, 120s); });
+        const double baseline_cpu =
+            cpu_seconds_of([&] { received = LoopbackBaseline().serve(count, pipeline.event_port(), 120s); });
+        pipeline.close();
         if (received != count) {
             state.SkipWithError("the baseline did not receive every datagram the sender sent");
             return;
