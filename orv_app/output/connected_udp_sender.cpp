@@ -1,5 +1,7 @@
 #include "output/connected_udp_sender.h"
 
+#include "common/ipv4_host_resolver.h"
+
 #include <QNetworkProxy>
 #include <QUdpSocket>
 
@@ -40,6 +42,23 @@ std::optional<std::string> ConnectedUdpSender::connect_to(const QHostAddress& ad
     address_ = address;
     port_ = port;
     return open_socket();
+}
+
+std::optional<std::string> ConnectedUdpSender::connect_to_host(std::string_view host, quint16 port)
+{
+    if (connected() && !host_.empty() && host == host_ && port == port_) {
+        return std::nullopt;
+    }
+    close();
+    const Ipv4HostResolution resolution = resolve_ipv4_host(std::string(host));
+    if (!resolution.address) {
+        return resolution.error;
+    }
+    if (auto error = connect_to(*resolution.address, port)) {
+        return error;
+    }
+    host_ = host;
+    return std::nullopt;
 }
 
 std::optional<std::string> ConnectedUdpSender::open_socket()
@@ -100,6 +119,7 @@ bool ConnectedUdpSender::connected() const
 
 void ConnectedUdpSender::close()
 {
+    host_.clear();
     if (socket_) {
         socket_->close();
         socket_.reset();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QUdpSocket;
 
@@ -42,6 +43,10 @@ public:
     // Connects to `address`:`port` with a new socket, closing any earlier one.
     // The reason when no connected socket results.
     std::optional<std::string> connect_to(const QHostAddress& address, quint16 port);
+    // The same for a target given as text, an IPv4 address or a host name: it
+    // is resolved and connected only when it differs from the last one that
+    // connected, or after a close or a failure.
+    std::optional<std::string> connect_to_host(std::string_view host, quint16 port);
     // Sends `datagram` as one datagram to the connected target. The reason
     // when it could not be sent; the socket stays connected for the next send.
     std::optional<std::string> send(QByteArrayView datagram);
@@ -55,6 +60,7 @@ private:
     LocalEnd local_end_;
     QHostAddress address_;
     quint16 port_ = 0;
+    std::string host_;  // as given to connect_to_host; empty otherwise
     std::unique_ptr<QUdpSocket> socket_;
 };
 

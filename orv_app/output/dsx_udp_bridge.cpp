@@ -1,6 +1,5 @@
 #include "output/dsx_udp_bridge.h"
 
-#include "common/ipv4_host_resolver.h"
 #include "output/dsx_event_translation.h"
 #include "output/dsx_wire_message.h"
 #include "settings_model/text_case.h"
@@ -51,8 +50,6 @@ DsxBridgeResult DsxUdpBridge::reset(const std::string& host, std::int64_t port)
 void DsxUdpBridge::close()
 {
     link_.close();
-    connected_host_.clear();
-    connected_port_ = -1;
 }
 
 DsxBridgeResult DsxUdpBridge::send_state(const std::string& reason, const std::string& host, std::int64_t port)
@@ -64,7 +61,7 @@ DsxBridgeResult DsxUdpBridge::send_state(const std::string& reason, const std::s
     if (port < 0 || port > MAX_PORT) {
         return failed("port out of range 0-65535: " + std::to_string(port));
     }
-    if (const auto error = connect_to(target, port)) {
+    if (const auto error = link_.connect_to_host(target, static_cast<quint16>(port))) {
         return failed(*error);
     }
     if (const auto error = link_.send(QByteArrayView(message.data(), std::ssize(message)))) {
@@ -75,24 +72,6 @@ DsxBridgeResult DsxUdpBridge::send_state(const std::string& reason, const std::s
         "DSX UDP " + reason + " sent to " + std::string(target) + ":" + std::to_string(port) + " total=" +
             std::to_string(total_sent_),
         1, 0};
-}
-
-std::optional<std::string> DsxUdpBridge::connect_to(std::string_view host, std::int64_t port)
-{
-    if (link_.connected() && host == connected_host_ && port == connected_port_) {
-        return std::nullopt;
-    }
-    close();
-    const Ipv4HostResolution resolution = resolve_ipv4_host(std::string(host));
-    if (!resolution.address) {
-        return resolution.error;
-    }
-    if (auto error = link_.connect_to(*resolution.address, static_cast<quint16>(port))) {
-        return error;
-    }
-    connected_host_ = host;
-    connected_port_ = port;
-    return std::nullopt;
 }
 
 DsxBridgeResult DsxUdpBridge::failed(const std::string& error)

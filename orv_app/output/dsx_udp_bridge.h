@@ -54,16 +54,11 @@ public:
 
 private:
     DsxBridgeResult send_state(const std::string& reason, const std::string& host, std::int64_t port);
-    // Nothing when connected to `host`:`port` (already or now), else the reason.
-    std::optional<std::string> connect_to(std::string_view host, std::int64_t port);
     DsxBridgeResult failed(const std::string& error);
 
     const MonotonicClock& clock_;
     DsxTriggerBoard board_;
     ConnectedUdpSender link_{LocalEnd::system_choice};
-    // The target as given, so an unchanged one is neither resolved nor connected again.
-    std::string connected_host_;
-    std::int64_t connected_port_ = -1;
     std::int64_t total_sent_ = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "telemetry/telemetry_relay.h"
 
-#include "common/ipv4_host_resolver.h"
-
 namespace orv {
 
 namespace {
@@ -28,7 +26,7 @@ TelemetryRelayResult TelemetryRelay::forward(QByteArrayView datagram, const std:
     if (port < 0 || port > MAX_UDP_PORT) {
         return relay_failed("port " + std::to_string(port) + " is outside 0 to 65535");
     }
-    if (const auto error = connect_to(host, port)) {
+    if (const auto error = link_.connect_to_host(host, static_cast<quint16>(port))) {
         return relay_failed(*error);
     }
     if (const auto error = link_.send(datagram)) {
@@ -36,26 +34,6 @@ TelemetryRelayResult TelemetryRelay::forward(QByteArrayView datagram, const std:
     }
     return TelemetryRelayResult{true, "relay forwarded " + std::to_string(datagram.size()) + " bytes to "
                                           + host + ":" + std::to_string(port)};
-}
-
-std::optional<std::string> TelemetryRelay::connect_to(const std::string& host, int port)
-{
-    if (link_.connected() && host == connected_host_ && port == connected_port_) {
-        return std::nullopt;
-    }
-    connected_host_.clear();
-    connected_port_ = -1;
-    const Ipv4HostResolution target = resolve_ipv4_host(host);
-    if (!target.address) {
-        link_.close();
-        return target.error;
-    }
-    if (auto error = link_.connect_to(*target.address, static_cast<quint16>(port))) {
-        return error;
-    }
-    connected_host_ = host;
-    connected_port_ = port;
-    return std::nullopt;
 }
 
 void TelemetryRelay::close()

@@ -38,13 +38,7 @@ public:
     void close();
 
 private:
-    // Nothing when connected to `host`:`port` (already or now), else the reason.
-    std::optional<std::string> connect_to(const std::string& host, int port);
-
     ConnectedUdpSender link_{LocalEnd::system_choice};
-    // The target as given, so an unchanged one is neither resolved nor connected again.
-    std::string connected_host_;
-    int connected_port_ = -1;
     bool closed_ = false;
 };
 
