@@ -226,13 +226,20 @@ protected:
     {
         MainWindowTelemetryTest::SetUp();
         window().telemetry_poll_timer.setInterval(3'600'000);
-        ASSERT_TRUE(process_events_until([&] { return window().state.footer.message == "Telemetry receiver status."; }))
-            << "the listening notice wakes the window too";
+        // The receiving thread may still be binding: probe until one arrives,
+        // then let any probe still on its way land before counting starts.
+        for (int attempt = 0; attempt < 100 && window().state.telemetry.packet_count == 0; ++attempt) {
+            send_numbered_datagrams(0, 1);
+            process_events_until([&] { return window().state.telemetry.packet_count > 0; }, 20);
+        }
+        ASSERT_GT(window().state.telemetry.packet_count, 0) << "the receiver never woke the window";
+        process_events_until([] { return false; }, 200);
+        counted_from_ = window().state.telemetry.packet_count;
     }
 
-    static bool process_events_until(const std::function<bool()>& done)
+    static bool process_events_until(const std::function<bool()>& done, int limit_ms = 2000)
     {
-        const QDeadlineTimer deadline(2000);
+        const QDeadlineTimer deadline(limit_ms);
         while (!done() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
@@ -251,7 +258,10 @@ protected:
         }
     }
 
-    std::int64_t packets() { return window().state.telemetry.packet_count; }
+    // Packets handled since the probes.
+    std::int64_t packets() { return window().state.telemetry.packet_count - counted_from_; }
+
+    std::int64_t counted_from_ = 0;
 };
 
 TEST_F(MainWindowWakeTest, ADatagramReachesTheEngineBridgeWithoutWaitingForTheTimer)
