@@ -1,10 +1,12 @@
 // Ondrel: the output server that drives the DualSense for Korvane.
+#include "common/app_version.h"
 #include "ondrel/ondrel_program.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@ int main(int argc, char** argv)
     const QStringList given = QCoreApplication::arguments();
     for (qsizetype index = 1; index < given.size(); ++index) {
         arguments.push_back(given[index].toStdString());
+    }
+    if (const std::optional<std::string> version = orv::version_reply("Ondrel", arguments)) {
+        std::cout << *version;
+        return 0;
     }
     return orv::ondrel::run_ondrel(arguments, std::cout, std::cerr);
 }

@@ -1,10 +1,12 @@
 // Sivaron: the sound-to-haptic bridge that Korvane starts beside itself.
+#include "common/app_version.h"
 #include "sivaron/sivaron_program.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@ int main(int argc, char** argv)
     const QStringList given = QCoreApplication::arguments();
     for (qsizetype index = 1; index < given.size(); ++index) {
         arguments.push_back(given[index].toStdString());
+    }
+    if (const std::optional<std::string> version = orv::version_reply("Sivaron", arguments)) {
+        std::cout << *version;
+        return 0;
     }
     return orv::sivaron::run_sivaron(arguments, std::cout, std::cerr);
 }

@@ -2,6 +2,7 @@
 // main window, and runs the event loop.
 #include "shell/main_window.h"
 
+#include "common/app_version.h"
 #include "common/clock.h"
 #include "hud/hud_factory.h"
 #include "shell/port_overrides.h"
@@ -12,10 +13,47 @@
 #include <QApplication>
 #include <QString>
 
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
+
+namespace {
+
+std::string usage(const std::string& settings_path)
+{
+    return "usage: korvane [--version | --help]\n"
+           "Receives Forza Horizon and Forza Motorsport \"Data Out\" telemetry on UDP\n"
+           "(port 8800 unless set otherwise in the window) and turns it into DualSense\n"
+           "haptics and adaptive-trigger effects through its output server, Ondrel.\n"
+           "Settings: " +
+           settings_path + "\n";
+}
+
+// `--version` or `--help` alone is answered on standard output without
+// starting the window; any other command line is Qt's to read.
+std::optional<std::string> command_line_reply(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    if (std::optional<std::string> version = orv::version_reply("korvane", arguments)) {
+        return version;
+    }
+    if (arguments.size() == 1 && (arguments.front() == "--help" || arguments.front() == "-h")) {
+        return usage(orv::startup_settings_path(argc > 0 ? argv[0] : nullptr));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<std::string> reply = command_line_reply(argc, argv)) {
+        std::cout << *reply;
+        return 0;
+    }
     // Qt reads QT_SCALE_FACTOR once, when the application object starts, so
     // the saved scale is read and applied before it exists.
     const std::int64_t scale = orv::read_startup_main_ui_scale(orv::startup_settings_path(argc > 0 ? argv[0] : nullptr));
