@@ -1,0 +1,26 @@
+# cmake --install lays out the package folder the application expects under
+# <prefix>/lib/korvane: korvane, Resource/, config_presets/, runtime/Ondrel and
+# Sivaron where the sound-to-haptic runtime looks for it. korvane is linked
+# into <prefix>/bin (it finds its files through its real path). On Linux the
+# desktop entry, the icon and the controller's udev rule go where the desktop
+# and udev look for them.
+set(KORVANE_INSTALL_DIR "lib/korvane")
+
+install(TARGETS korvane RUNTIME DESTINATION "${KORVANE_INSTALL_DIR}")
+install(TARGETS Ondrel RUNTIME DESTINATION "${KORVANE_INSTALL_DIR}/runtime")
+install(TARGETS Sivaron RUNTIME DESTINATION "${KORVANE_INSTALL_DIR}/sound_to_haptic_bridge/bin/Release/net8.0-windows")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/orv_app/Resource/" DESTINATION "${KORVANE_INSTALL_DIR}/Resource")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/orv_app/config_presets/" DESTINATION "${KORVANE_INSTALL_DIR}/config_presets")
+
+if(UNIX AND NOT APPLE)
+  install(CODE [[
+    set(bin_dir "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+    file(MAKE_DIRECTORY "${bin_dir}")
+    file(CREATE_LINK "../lib/korvane/korvane" "${bin_dir}/korvane" SYMBOLIC)
+    message(STATUS "Installing: ${bin_dir}/korvane -> ../lib/korvane/korvane")
+  ]])
+  install(FILES "${PROJECT_SOURCE_DIR}/packaging/linux/korvane.desktop" DESTINATION "share/applications")
+  install(FILES "${PROJECT_SOURCE_DIR}/orv_app/Resource/ORV_logo.svg"
+          DESTINATION "share/icons/hicolor/scalable/apps" RENAME "korvane.svg")
+  install(FILES "${PROJECT_SOURCE_DIR}/packaging/linux/70-korvane-dualsense.rules" DESTINATION "lib/udev/rules.d")
+endif()
