@@ -6,6 +6,8 @@
 
 #include <QByteArrayView>
 
+#include <string_view>
+
 namespace orv {
 
 namespace {

@@ -6,10 +6,8 @@
 #include "output/output_event_payload.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace orv {
 

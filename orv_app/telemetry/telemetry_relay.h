@@ -4,7 +4,6 @@
 
 #include <QByteArrayView>
 
-#include <optional>
 #include <string>
 
 namespace orv {
