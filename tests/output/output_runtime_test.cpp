@@ -144,6 +144,17 @@ TEST(OutputEventSender, SendingToAPortNobodyListensOnNeverBreaksTheNextSend)
     }
 }
 
+// The sockets opened since `before` are the listener's and the sender's, both
+// on `loopback`.
+void expect_listener_and_sender_on(const std::vector<test::OpenUdpSocket>& before, const QHostAddress& loopback)
+{
+    const std::vector<test::OpenUdpSocket> added = test::sockets_added(before, *test::own_open_udp_sockets());
+    EXPECT_EQ(added.size(), 2U) << "the listener and the sender";
+    for (const test::OpenUdpSocket& socket : added) {
+        EXPECT_EQ(socket.address, loopback) << socket.text();
+    }
+}
+
 // The output server is on this machine, and so is the socket the sender
 // opens to reach it: nothing of it can be reached from the network.
 TEST(OutputEventSender, ItsSocketIsOnTheLoopbackAddressOnly)
@@ -157,12 +168,7 @@ TEST(OutputEventSender, ItsSocketIsOnTheLoopbackAddressOnly)
     const std::vector<OutputEventPayload> payloads = {road_bumps({.left = 0.0, .right = 0.0})};
     ASSERT_TRUE(sender.send(payloads, true).ok);
     ASSERT_EQ(listener.receive(1).size(), 1U);
-
-    const std::vector<test::OpenUdpSocket> added = test::sockets_added(*before, *test::own_open_udp_sockets());
-    EXPECT_EQ(added.size(), 2U) << "the listener and the sender";
-    for (const test::OpenUdpSocket& socket : added) {
-        EXPECT_EQ(socket.address, QHostAddress(QHostAddress::LocalHost)) << socket.text();
-    }
+    expect_listener_and_sender_on(*before, QHostAddress(QHostAddress::LocalHost));
 }
 
 // ASCII text goes out as it is, anything else through UTF-8 decoding: both
@@ -246,12 +252,7 @@ TEST(OutputEventSender, ItsSocketStaysOnTheLoopbackAddressAfterAFailureAndOnIpv6
         const std::vector<OutputEventPayload> payloads = {road_bumps({.left = 0.0, .right = 0.0})};
         ASSERT_TRUE(sender.send(payloads, true).ok);
         ASSERT_EQ(listener.receive(1).size(), 1U);
-
-        const std::vector<test::OpenUdpSocket> added = test::sockets_added(*before, *test::own_open_udp_sockets());
-        EXPECT_EQ(added.size(), 2U) << "the listener and the sender";
-        for (const test::OpenUdpSocket& socket : added) {
-            EXPECT_EQ(socket.address, c.loopback) << socket.text();
-        }
+        expect_listener_and_sender_on(*before, c.loopback);
     }
 }
 
