@@ -222,42 +222,41 @@ double cpu_seconds_of(Serve&& serve)
 // event loop as each datagram arrives, three events sent on a connected
 // socket to the same running output server (so each send wakes a reader, as
 // the road's do).
-struct LoopbackBaseline {
-    std::optional<std::size_t> serve(std::size_t count, std::uint16_t event_port, std::chrono::milliseconds limit)
-    {
-        QUdpSocket input;
-        QUdpSocket output;
-        for (QUdpSocket* socket : {&input, &output}) {
-            socket->setProxy(QNetworkProxy::NoProxy);
-        }
-        if (!input.bind(QHostAddress::LocalHost, 0)) {
-            return std::nullopt;
-        }
-        output.connectToHost(QHostAddress::LocalHost, event_port);
-        std::size_t received = 0;
-        QEventLoop loop;
-        QObject::connect(&input, &QUdpSocket::readyRead, &loop, [&] {
-            while (input.hasPendingDatagrams()) {
-                QByteArray datagram(static_cast<qsizetype>(input.pendingDatagramSize()), Qt::Uninitialized);
-                input.readDatagram(datagram.data(), datagram.size());
-                for (const std::string_view event : BASELINE_EVENTS) {
-                    output.write(event.data(), static_cast<qint64>(event.size()));
-                }
-                if (++received >= count) {
-                    loop.quit();
-                }
-            }
-        });
-        const std::unique_ptr<QProcess> sender = start_sender(input.localPort());
-        if (!sender) {
-            return std::nullopt;
-        }
-        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
-        loop.exec();
-        sender->waitForFinished(5000);
-        return received;
+std::optional<std::size_t> serve_loopback_baseline(std::size_t count, std::uint16_t event_port,
+                                                   std::chrono::milliseconds limit)
+{
+    QUdpSocket input;
+    QUdpSocket output;
+    for (QUdpSocket* socket : {&input, &output}) {
+        socket->setProxy(QNetworkProxy::NoProxy);
     }
-};
+    if (!input.bind(QHostAddress::LocalHost, 0)) {
+        return std::nullopt;
+    }
+    output.connectToHost(QHostAddress::LocalHost, event_port);
+    std::size_t received = 0;
+    QEventLoop loop;
+    QObject::connect(&input, &QUdpSocket::readyRead, &loop, [&] {
+        while (input.hasPendingDatagrams()) {
+            QByteArray datagram(static_cast<qsizetype>(input.pendingDatagramSize()), Qt::Uninitialized);
+            input.readDatagram(datagram.data(), datagram.size());
+            for (const std::string_view event : BASELINE_EVENTS) {
+                output.write(event.data(), static_cast<qint64>(event.size()));
+            }
+            if (++received >= count) {
+                loop.quit();
+            }
+        }
+    });
+    const std::unique_ptr<QProcess> sender = start_sender(input.localPort());
+    if (!sender) {
+        return std::nullopt;
+    }
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    loop.exec();
+    sender->waitForFinished(5000);
+    return received;
+}
 
 // The CPU this process spends per datagram on the whole road (receiver
 // thread, wake-up, tick, bridge and engines, real sends to a running output
@@ -290,7 +289,7 @@ void BM_RoadCpuAgainstLoopbackBaseline(benchmark::State& state)
 
         std::optional<std::size_t> received;
         const double baseline_cpu =
-            cpu_seconds_of([&] { received = LoopbackBaseline().serve(count, pipeline.event_port(), 120s); });
+            cpu_seconds_of([&] { received = serve_loopback_baseline(count, pipeline.event_port(), 120s); });
         pipeline.close();
         if (received != count) {
             state.SkipWithError("the baseline did not receive every datagram the sender sent");
