@@ -73,6 +73,7 @@ const std::map<std::string, ValueSetter, std::less<>>& value_options()
         {"--virtual-controller", set_virtual_controller},
         {"--report-log", file_setter(&OndrelOptions::report_log_path, "--report-log")},
         {"--haptics-wav", file_setter(&OndrelOptions::haptics_wav_path, "--haptics-wav")},
+        {"--settings", file_setter(&OndrelOptions::settings_path, "--settings")},
     };
     return options;
 }
@@ -168,9 +169,12 @@ std::string ondrel_usage()
            "  --report-log FILE         write every controller output report, written or that would be,\n"
            "                            to FILE as JSON lines\n"
            "  --haptics-wav FILE        record the haptic stream (4 channels, 48 kHz, 16 bit) to FILE\n"
+           "  --settings FILE           read the settings from FILE instead of quorlin_settings.json\n"
+           "                            beside the program\n"
            "  --help                    print this help and exit\n"
            "\n"
-           "Settings are read from quorlin_settings.json beside the program; options win over it.\n";
+           "Settings are read from quorlin_settings.json beside the program (or the --settings file);\n"
+           "options win over it.\n";
 }
 
 }  // namespace orv::ondrel

@@ -26,6 +26,8 @@ struct OndrelOptions {
     std::optional<VirtualControllerTransport> virtual_controller;
     std::optional<std::string> report_log_path;
     std::optional<std::string> haptics_wav_path;
+    // The settings hand-off to read instead of the one beside the program.
+    std::optional<std::string> settings_path;
     bool help = false;
 };
 

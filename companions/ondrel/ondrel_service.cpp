@@ -31,17 +31,20 @@ namespace {
 // The device check runs while events are held, so it must not hold them long.
 constexpr std::chrono::milliseconds DEVICE_CHECK_BUDGET{3000};
 
-std::string settings_file_path()
+std::string settings_file_path(const OndrelOptions& options)
 {
+    if (options.settings_path) {
+        return *options.settings_path;
+    }
     const QString folder = QCoreApplication::applicationDirPath();
     return QDir(folder).filePath(QString::fromUtf8(OUTPUT_SERVICE_SETTINGS_FILE.data(),
                                                    static_cast<qsizetype>(OUTPUT_SERVICE_SETTINGS_FILE.size())))
         .toStdString();
 }
 
-HandoffSettings read_settings(ServerLog& log)
+HandoffSettings read_settings(const OndrelOptions& options, ServerLog& log)
 {
-    const std::string path = settings_file_path();
+    const std::string path = settings_file_path(options);
     const HandoffSettingsReading reading = read_handoff_settings(path);
     switch (reading.state) {
     case HandoffFileState::Missing:
@@ -237,7 +240,7 @@ int serve(const OndrelOptions& command_line, std::ostream& out, std::ostream& er
         log.warning(shutdown.error());
     }
 
-    const HandoffSettings settings = read_settings(log);
+    const HandoffSettings settings = read_settings(options, log);
     const ServerConfiguration configuration = resolve_server_configuration(options, settings, journal_environment());
     log_configuration(options, configuration, log);
 

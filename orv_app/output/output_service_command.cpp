@@ -45,6 +45,9 @@ OutputServiceCommand build_start_command_with_settings(const OutputServiceComman
     if (payload.dsx_udp_enabled) {
         command.command.emplace_back("--no-trigger-hid");
     }
+    if (settings_plan->outside_runtime_folder && settings_plan->settings_path) {
+        command.command.insert(command.command.end(), {"--settings", *settings_plan->settings_path});
+    }
     return command;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/platform_paths.h"
 #include "common/qt_text.h"
+#include "common/writable_location.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +70,17 @@ OutputServicePlan plan_for_place(const std::string& app_root, const SearchPlace&
     plan.server_dll = existing_file(folder, OUTPUT_SERVER_DLL);
     plan.start_script = existing_file(folder, OUTPUT_SERVER_START_SCRIPT);
     plan.stop_script = existing_file(folder, OUTPUT_SERVER_STOP_SCRIPT);
-    plan.logs_root = native_path(folder.filePath(qt_text(OUTPUT_SERVER_LOGS_FOLDER)));
+    return plan;
+}
+
+// Asked only of the place chosen: the check creates a file there.
+OutputServicePlan with_state_folders(OutputServicePlan plan, const QString& folder)
+{
+    const std::string fallback =
+        QDir(QString::fromStdString(user_data_location())).filePath(QStringLiteral("runtime")).toStdString();
+    const QString state = QString::fromStdString(writable_or(folder.toStdString(), fallback));
+    plan.state_root = native_path(state);
+    plan.logs_root = native_path(QDir(state).filePath(qt_text(OUTPUT_SERVER_LOGS_FOLDER)));
     return plan;
 }
 
@@ -78,8 +89,7 @@ OutputServicePlan plan_without_assets(const std::string& app_root, const QString
     OutputServicePlan plan;
     plan.app_root = app_root;
     plan.runtime_root = app_root;
-    plan.logs_root = native_path(QDir(root).filePath(qt_text(OUTPUT_SERVER_LOGS_FOLDER)));
-    return plan;
+    return with_state_folders(plan, root);
 }
 
 }  // namespace
@@ -114,7 +124,7 @@ OutputServicePlan discover_output_service(const std::optional<std::string>& root
     for (const SearchPlace& place : search_places(absolute_root)) {
         OutputServicePlan plan = plan_for_place(app_root, place);
         if (plan.available()) {
-            return plan;
+            return with_state_folders(plan, place.folder);
         }
     }
     return plan_without_assets(app_root, absolute_root);

@@ -36,6 +36,10 @@ struct OutputServicePlan {
     std::optional<std::string> server_dll;
     std::optional<std::string> start_script;
     std::optional<std::string> stop_script;
+    // Where the logs and the settings hand-off are written: the runtime
+    // folder, or runtime/ under the player's data location when the runtime
+    // folder cannot be written (a system install).
+    std::string state_root;
     std::string logs_root;
 
     // Something that can be started or built exists.

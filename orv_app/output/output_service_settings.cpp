@@ -82,7 +82,8 @@ OutputServiceSettingsPlan plan_output_service_settings(const OutputServicePlan& 
         return settings;
     }
     settings.write_allowed = true;
-    settings.settings_path = join_native_path(plan.runtime_root, OUTPUT_SERVICE_SETTINGS_FILE);
+    settings.settings_path = join_native_path(plan.state_root, OUTPUT_SERVICE_SETTINGS_FILE);
+    settings.outside_runtime_folder = plan.state_root != plan.runtime_root;
     settings.reason = "package-local output-service settings are writable";
     return settings;
 }

@@ -29,6 +29,10 @@ struct OutputServiceSettingsPlan {
     OutputServiceSettingsPayload payload;
     bool write_allowed = false;
     std::string reason;
+    // The server reads its hand-off beside itself unless its command line
+    // names another file, which it must when the runtime folder could not be
+    // written.
+    bool outside_runtime_folder = false;
 
     std::string summary() const;
 };

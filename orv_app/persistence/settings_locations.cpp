@@ -2,6 +2,7 @@
 
 #include "common/platform_paths.h"
 #include "common/qt_text.h"
+#include "common/writable_location.h"
 
 #include <QDir>
 #include <QString>
@@ -17,7 +18,7 @@ std::string join(const std::string& folder, std::string_view name)
 
 std::string root_or_program_directory(const std::optional<std::string>& root)
 {
-    return root.has_value() ? *root : app_root_dir();
+    return root.has_value() ? *root : settings_root_for(app_root_dir());
 }
 
 }  // namespace
@@ -25,6 +26,11 @@ std::string root_or_program_directory(const std::optional<std::string>& root)
 std::string app_root_dir()
 {
     return QDir::cleanPath(QString::fromStdString(package_directory())).toStdString();
+}
+
+std::string settings_root_for(const std::string& program_dir)
+{
+    return folder_accepts_writes(join(program_dir, SETTINGS_DIR_NAME)) ? program_dir : user_data_location();
 }
 
 std::string user_data_dir(const std::optional<std::string>& root)

@@ -57,7 +57,8 @@ struct MainWindowOptions {
     // The package directory (Resource, config_presets, the companions); absent:
     // the folder of the running executable.
     std::optional<std::string> package_dir;
-    // The settings file; absent: user_data/korvane_settings.json beside the program.
+    // The settings file; absent: `settings_file_path()`, beside the program or in
+    // the player's data location.
     std::optional<std::string> settings_path;
     // Where the output server sends controller status.
     int dualsense_input_port = TRIGGER_STATUS_PORT;

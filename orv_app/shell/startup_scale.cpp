@@ -92,7 +92,7 @@ std::string startup_settings_path(const char* argv0)
     if (directory.isEmpty()) {
         directory = QFileInfo(QString::fromLocal8Bit(argv0 ? argv0 : "")).absolutePath();
     }
-    return settings_file_path(QDir::cleanPath(directory).toStdString());
+    return settings_file_path(settings_root_for(QDir::cleanPath(directory).toStdString()));
 }
 
 std::int64_t normalize_main_ui_scale(std::int64_t percent)

@@ -27,8 +27,8 @@ std::int64_t read_startup_main_ui_scale(const std::optional<std::string>& settin
 
 // The settings file of the program about to start, found before the
 // application object exists (which is what usually tells where the program
-// lies): beside the running executable, `argv0` serving only when the system
-// cannot say.
+// lies): by the same rule as `settings_file_path`, from the running
+// executable's folder, `argv0` serving only when the system cannot say.
 std::string startup_settings_path(const char* argv0);
 
 // "0.90", "1.00", "1.10", "1.25": the scale as Qt's scale factor text.

@@ -56,6 +56,8 @@ TEST(OndrelOptions, AcceptedForms)
              return o.virtual_controller == VirtualControllerTransport::Bluetooth && o.report_log_path == "r.jsonl" &&
                     o.haptics_wav_path == "h.wav";
          }},
+        {{"--settings", "/data/korvane/runtime/quorlin_settings.json"},
+         [](const OndrelOptions& o) { return o.settings_path == "/data/korvane/runtime/quorlin_settings.json"; }},
         {{"--virtual-controller=usb"},
          [](const OndrelOptions& o) { return o.virtual_controller == VirtualControllerTransport::Usb; }},
         {{"--help"}, [](const OndrelOptions& o) { return o.help; }},
@@ -90,6 +92,7 @@ TEST(OndrelOptions, RejectedCommandLinesSayWhy)
         {{"--event-port", "1", "--event-port=2"}, "given twice"},
         {{"--journal", ""}, "needs a file name"},
         {{"--report-log="}, "needs a file name"},
+        {{"--settings", ""}, "needs a file name"},
         {{"--virtual-controller", "USB"}, "needs usb or bt"},
         {{"--event-port", "5000", "--status-port", "5000"}, "must differ"},
     };
@@ -106,7 +109,7 @@ TEST(OndrelOptions, UsageNamesEveryOption)
     const std::string usage = ondrel_usage();
     for (const char* option : {"--event-port", "--status-port", "--no-keys", "--output-device", "--master-gain-percent",
                                "--no-trigger-hid", "--list-output-devices", "--journal", "--simulate-input", "--help",
-                               "--virtual-controller", "--report-log", "--haptics-wav"}) {
+                               "--virtual-controller", "--report-log", "--haptics-wav", "--settings"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

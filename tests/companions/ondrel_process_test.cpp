@@ -374,5 +374,28 @@ TEST(OndrelProcess, SettingsFileBesideTheProgramIsUsedAndOptionsWin)
     }
 }
 
+// A system install keeps the hand-off in the player's data location and names
+// it on the command line; the file beside the program is then not read.
+TEST(OndrelProcess, ASettingsFileNamedOnTheCommandLineIsReadInstead)
+{
+    const ProgramCopy copy;
+    copy.write_settings(R"({"dsx_audio_volume_percent": 20})");
+    const QTemporaryDir elsewhere;
+    const QString named = elsewhere.filePath(QStringLiteral("quorlin_settings.json"));
+    QFile file(named);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"dsx_audio_volume_percent": 55})");
+    file.close();
+
+    const std::vector<std::uint16_t> ports = test::free_udp_ports(2);
+    OndrelProcess server(test::server_arguments(ports[0], ports[1]) << QStringLiteral("--settings") << named,
+                         copy.program());
+    ASSERT_TRUE(server.wait_for_output(LISTENING)) << server.standard_error().toStdString();
+    EXPECT_TRUE(server.standard_output().contains("settings file " + named.toUtf8() + " read"))
+        << server.standard_output().toStdString();
+    EXPECT_TRUE(server.standard_output().contains("master gain: 55% (settings file)"))
+        << server.standard_output().toStdString();
+}
+
 }  // namespace
 }  // namespace orv::ondrel

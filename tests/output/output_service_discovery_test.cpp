@@ -1,15 +1,21 @@
 #include "common/platform_paths.h"
+#include "common/writable_location.h"
+#include "output/output_service_command.h"
 #include "output/output_preflight.h"
 #include "output/output_service_package_audit.h"
 #include "output/output_service_plan.h"
 #include "output/output_service_runner_plan.h"
 #include "output/output_service_settings.h"
 #include "output_service_test_package.h"
+#include "persistence/read_only_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -294,6 +300,57 @@ TEST_F(PackageFixture, APackageLocalServerIsReadyToStart)
                     "OK Settings handoff: Output-service settings handoff ready: "
                   + settings_path);
 #endif
+}
+
+// The server reads its hand-off beside itself unless told otherwise.
+TEST_F(PackageFixture, AWritableRuntimeFolderKeepsTheHandOffBesideTheServer)
+{
+    put_executable(QStringLiteral("runtime/"));
+    const OutputServicePlan plan = discover();
+    EXPECT_EQ(plan.state_root, plan.runtime_root);
+    const OutputServiceSettingsPlan settings = plan_output_service_settings(plan, PAYLOAD);
+    EXPECT_FALSE(settings.outside_runtime_folder);
+    const OutputServiceCommand start = build_start_command_with_settings(*build_runner_plan(plan).start, settings);
+    EXPECT_EQ(std::count(start.command.begin(), start.command.end(), "--settings"), 0);
+}
+
+// A system install: the runtime folder cannot be written, so the logs and
+// the hand-off go to the player's data location and the server is told where
+// its settings are.
+TEST_F(PackageFixture, ARuntimeFolderThePlayerCannotWriteSendsLogsAndHandOffToTheirDataLocation)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString data_location = QString::fromStdString(user_data_location());
+    const auto cleanup = qScopeGuard([&] {
+        QDir(data_location).removeRecursively();
+        QStandardPaths::setTestModeEnabled(false);
+    });
+    const test::ReadOnlyFolder runtime(package.path(QStringLiteral("runtime")), [](const QString& folder) {
+        TestPackage::write_file(QDir(folder).filePath(EXECUTABLE), "x", true);
+    });
+    if (!runtime.ready()) {
+        GTEST_SKIP() << runtime.skip_reason();
+    }
+    const OutputServicePlan plan = discover();
+    ASSERT_EQ(plan.source, "package runtime folder");
+    const QString state = QDir(data_location).filePath(QStringLiteral("runtime"));
+    EXPECT_EQ(plan.runtime_root, native(QStringLiteral("runtime")));
+    EXPECT_EQ(plan.state_root, TestPackage::native(state));
+    EXPECT_EQ(plan.logs_root, TestPackage::native(QDir(state).filePath(QStringLiteral("logs"))));
+
+    const OutputServiceSettingsPlan settings = plan_output_service_settings(plan, PAYLOAD);
+    const std::string settings_path = TestPackage::native(QDir(state).filePath(QStringLiteral("quorlin_settings.json")));
+    EXPECT_TRUE(settings.write_allowed);
+    EXPECT_TRUE(settings.outside_runtime_folder);
+    EXPECT_EQ(settings.settings_path, settings_path);
+    const OutputServiceSettingsWriteResult written = write_output_service_settings(settings);
+    EXPECT_TRUE(written.ok) << written.error;
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(settings_path)));
+
+    const OutputServiceCommand start = build_start_command_with_settings(*build_runner_plan(plan).start, settings);
+    ASSERT_GE(start.command.size(), 2u);
+    EXPECT_EQ(start.command[start.command.size() - 2], "--settings");
+    EXPECT_EQ(start.command.back(), settings_path);
 }
 
 TEST_F(PackageFixture, MissingDeviceAndMissingPlanAreExplained)
