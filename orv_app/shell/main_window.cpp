@@ -110,6 +110,7 @@ MainWindow::MainWindow(const MonotonicClock& clock, const WallClock& wall_clock,
     settings_flows_ = std::make_unique<SettingsFlows>(state, dialogs, wall_clock_,
                                                       SettingsFlowsOptions{options_.settings_path});
     _load_initial_settings();
+    _first_start_hint_pending = settings_flows_->settings_file_missing();
 
     _apply_game_theme();
     _restore_main_window_geometry();

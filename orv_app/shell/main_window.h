@@ -127,6 +127,7 @@ public:
 
     // Ticks.
     void _poll_telemetry_receiver();
+    void _show_first_start_hint();
     void _check_telemetry_timeout();
     void _poll_dualsense_input_receiver();
     void _update_dualsense_footer_from_status(const DualSenseInputEvent& event);
@@ -326,6 +327,9 @@ public:
     ScrollPositions _scroll_positions;
     bool _dualsense_auto_refresh_scheduled = false;
     bool _sound_to_haptic_auto_refresh_scheduled = false;
+    // Shown once, with the telemetry receiver's first notice, when the
+    // window started without a settings file.
+    bool _first_start_hint_pending = false;
     std::int64_t _test_packet_tick = 0;
 };
 

@@ -4,7 +4,9 @@
 #include "shell/main_window.h"
 
 #include "common/numeric.h"
+#include "shell/interface_languages.h"
 #include "shell/page_ids.h"
+#include "shell/texts/ui_texts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +54,9 @@ void MainWindow::_poll_telemetry_receiver()
     bool packet_seen = false;
     for (const TelemetryReceiverEvent& event : events) {
         _apply_bridge_result(engine->handle_receiver_event(event));
+        if (event.kind == RECEIVER_EVENT_STATUS) {
+            _show_first_start_hint();
+        }
         if (event.kind == RECEIVER_EVENT_PACKET && state.packet_status == PacketStatus::RECEIVING) {
             packet_seen = true;
             _last_packet_event_at = now;
@@ -73,6 +78,21 @@ void MainWindow::_poll_telemetry_receiver()
         sync_hud_windows(event_hud_overlays);
         refresh_shell_state(false);
     }
+}
+
+// A first start names the port the game must send to and where the
+// controller is registered, under the receiver's own notice.
+void MainWindow::_show_first_start_hint()
+{
+    if (!_first_start_hint_pending) {
+        return;
+    }
+    _first_start_hint_pending = false;
+    const QString hint = QStringLiteral("First start: set Forza's Data Out to this PC's IP and port {port}, then "
+                                        "register your DualSense on SELECT DUALSENSE.");
+    state.footer.message =
+        ui_code_text(hint, interface_languages(state).main, {{QStringLiteral("port"), QString::number(state.udp_port)}})
+            .toStdString();
 }
 
 void MainWindow::_check_telemetry_timeout()

@@ -134,6 +134,7 @@ void SettingsFlows::load_initial_settings()
         settings_load_failed_ = true;
         write_footer(QStringLiteral("Settings load failed."), QString::fromUtf8(error.what()));
     }
+    settings_file_missing_ = !settings_load_failed_ && !snapshot.has_value();
     if (snapshot.has_value()) {
         const int comparison = compare_snapshot_schema(*snapshot);
         if (comparison == 0) {

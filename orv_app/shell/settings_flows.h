@@ -105,6 +105,8 @@ public:
     bool open_settings_folder();
 
     bool settings_load_failed() const { return settings_load_failed_; }
+    // No settings file existed at start: this is the first start here.
+    bool settings_file_missing() const { return settings_file_missing_; }
     bool settings_upgrade_pending() const { return settings_upgrade_pending_; }
     const std::optional<PendingSettingsNotice>& pending_settings_notice() const { return pending_settings_notice_; }
     const nlohmann::ordered_json& persisted_preset_snapshot() const { return persisted_preset_snapshot_; }
@@ -132,6 +134,7 @@ private:
     std::string settings_path_;
     std::optional<PendingSettingsNotice> pending_settings_notice_;
     bool settings_load_failed_ = false;
+    bool settings_file_missing_ = false;
     bool settings_upgrade_pending_ = false;
     nlohmann::ordered_json persisted_preset_snapshot_ = nlohmann::ordered_json::object();
 };

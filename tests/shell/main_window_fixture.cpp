@@ -90,7 +90,9 @@ void MainWindowHarness::add_fake_hud(const QString& name, QPoint default_positio
 void MainWindowHarness::create()
 {
     QDir().mkpath(QString::fromStdString(settings_path()).section(QLatin1Char('/'), 0, -2));
-    save_settings_snapshot(export_app_state(saved_state_), settings_path());
+    if (!first_start) {
+        save_settings_snapshot(export_app_state(saved_state_), settings_path());
+    }
 
     MainWindowOptions options;
     options.package_dir = package_dir();

@@ -52,6 +52,9 @@ public:
     void add_fake_hud(const QString& name, QPoint default_position = {});
     std::vector<std::shared_ptr<FakeHudRecord>>& huds() { return huds_; }
 
+    // No settings file at all, as on the first start: the window then
+    // listens on the default telemetry port.
+    bool first_start = false;
     PageBuilder page_builder;
     // Last changes to the window's options before it is built: the guard's
     // environment, the device scan's sources, where the bridge finds the

@@ -68,6 +68,21 @@ bool poll_until_footer_message(MainWindow& window, const std::string& message)
     return false;
 }
 
+// Ticks the telemetry poll until the footer's message is no longer `before`
+// or two seconds pass.
+bool poll_until_footer_message_changes(MainWindow& window, const std::string& before)
+{
+    const QDeadlineTimer deadline(2000);
+    while (!deadline.hasExpired()) {
+        window._poll_telemetry_receiver();
+        if (window.state.footer.message != before) {
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    return false;
+}
+
 QByteArray file_bytes(const std::string& path)
 {
     QFile file(QString::fromStdString(path));
@@ -582,6 +597,35 @@ TEST(MainWindowSettingsTest, ASaveTheDiskRefusesIsShownAndTheFileKept)
     EXPECT_EQ(window.footer_refs->details->text().toStdString(), window.state.footer.details);
     EXPECT_TRUE(window.state.unsaved_changes);
     EXPECT_EQ(file_bytes(harness.settings_path()), before);
+}
+
+// A start without a settings file, the first, names the port Forza must send
+// to and where the controller is registered; once, under the receiver's
+// notice. With a settings file the notice reads as always.
+TEST(MainWindowFirstStartTest, OnlyTheFirstStartNamesThePortAndWhereToRegister)
+{
+    MainWindowHarness harness;
+    harness.first_start = true;
+    harness.create();
+    MainWindow& window = harness.window();
+    ASSERT_TRUE(poll_until_footer_message_changes(window, TIMEOUT_MESSAGE));
+    if (window.state.footer.message == RECEIVER_ERROR_MESSAGE) {
+        GTEST_SKIP() << "the default telemetry port is taken here: " << window.state.footer.details;
+    }
+    EXPECT_EQ(window.state.footer.message,
+              "First start: set Forza's Data Out to this PC's IP and port 8800, then register your DualSense on "
+              "SELECT DUALSENSE.");
+    EXPECT_EQ(window.state.footer.details.rfind("Telemetry receiver listening on ", 0), 0u)
+        << window.state.footer.details;
+
+    ASSERT_TRUE(window._set_udp_input_port(QString::number(test::free_udp_port())));
+    EXPECT_TRUE(poll_until_footer_message(window, "Telemetry receiver status."));
+
+    MainWindowHarness later;
+    later.create();
+    const std::string loaded = later.window().state.footer.message;
+    ASSERT_TRUE(poll_until_footer_message_changes(later.window(), loaded)) << loaded;
+    EXPECT_EQ(later.window().state.footer.message, "Telemetry receiver status.");
 }
 
 // The telemetry port listens on every address on purpose: the game may run on
