@@ -127,7 +127,8 @@ QByteArray file_bytes(const QString& path)
 }
 
 // Every page file exists as a PNG of the window's size in device pixels, and
-// is reported on its own line; the options page also scrolled to its end.
+// is reported on its own line; the options page also scrolled to its end,
+// and the first start's page with its hint.
 void expect_every_page(const GalleryRun& run, const QDir& out, QSize window_size)
 {
     QStringList page_files;
@@ -135,6 +136,7 @@ void expect_every_page(const GalleryRun& run, const QDir& out, QSize window_size
         page_files.push_back(QStringLiteral("page-%1.png").arg(page_id));
     }
     page_files.push_back(QStringLiteral("page-options-bottom.png"));
+    page_files.push_back(QStringLiteral("page-first-start.png"));
     for (const QString& page_file : page_files) {
         const QString path = out.filePath(page_file);
         SCOPED_TRACE(path.toStdString());

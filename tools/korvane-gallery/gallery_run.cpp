@@ -42,8 +42,24 @@ void scroll_options_to_bottom(QWidget& window)
     }
 }
 
+// The page a first start opens on, with the hint the footer shows then; the
+// footer goes back to what the scenario left.
+bool write_first_start(MainWindow& window, const GalleryCamera& camera, std::ostream& out, std::ostream& err)
+{
+    const FooterStatus footer = window.state.footer;
+    window._first_start_hint_pending = true;
+    window._show_first_start_hint();
+    window._set_page(QString::fromLatin1(PAGE_SELECT_DUALSENSE));
+    window.refresh_shell_state();
+    const bool written = report_shot(camera, window, QStringLiteral("page-first-start.png"), out, err);
+    window.state.footer = footer;
+    window.refresh_shell_state();
+    return written;
+}
+
 bool write_pages(MainWindow& window, const GalleryCamera& camera, std::ostream& out, std::ostream& err)
 {
+    const bool first_start_written = write_first_start(window, camera, out, err);
     stage_device_pages(window.state);
     stage_options_page(window.state);
     bool all_written = true;
@@ -60,7 +76,8 @@ bool write_pages(MainWindow& window, const GalleryCamera& camera, std::ostream& 
     // The options page is taller than the window: its last cards too.
     window._set_page(QString::fromLatin1(PAGE_OPTIONS));
     scroll_options_to_bottom(window);
-    return report_shot(camera, window, QStringLiteral("page-options-bottom.png"), out, err) && all_written;
+    return report_shot(camera, window, QStringLiteral("page-options-bottom.png"), out, err) && all_written &&
+           first_start_written;
 }
 
 bool write_dialog(MainWindow& window, const DialogShot& shot, const GalleryCamera& camera, std::ostream& out,
