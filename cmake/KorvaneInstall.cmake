@@ -22,5 +22,8 @@ if(UNIX AND NOT APPLE)
   install(FILES "${PROJECT_SOURCE_DIR}/packaging/linux/korvane.desktop" DESTINATION "share/applications")
   install(FILES "${PROJECT_SOURCE_DIR}/orv_app/Resource/ORV_logo.svg"
           DESTINATION "share/icons/hicolor/scalable/apps" RENAME "korvane.svg")
+  # Rendered from the same logo by scripts/make-icons, for the menus and
+  # panels that want a fixed size.
+  install(DIRECTORY "${PROJECT_SOURCE_DIR}/packaging/linux/icons/hicolor/" DESTINATION "share/icons/hicolor")
   install(FILES "${PROJECT_SOURCE_DIR}/packaging/linux/70-korvane-dualsense.rules" DESTINATION "lib/udev/rules.d")
 endif()

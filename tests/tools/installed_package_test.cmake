@@ -13,6 +13,7 @@ foreach(expected
     lib/korvane/sound_to_haptic_bridge/bin/Release/net8.0-windows/Sivaron
     lib/korvane/Resource/ORV_logo.svg lib/korvane/config_presets
     share/applications/korvane.desktop share/icons/hicolor/scalable/apps/korvane.svg
+    share/icons/hicolor/48x48/apps/korvane.png
     lib/udev/rules.d/70-korvane-dualsense.rules)
   if(NOT EXISTS "${PREFIX}/${expected}")
     message(FATAL_ERROR "not installed: ${expected}")
