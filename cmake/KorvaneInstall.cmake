@@ -26,4 +26,7 @@ if(UNIX AND NOT APPLE)
   # panels that want a fixed size.
   install(DIRECTORY "${PROJECT_SOURCE_DIR}/packaging/linux/icons/hicolor/" DESTINATION "share/icons/hicolor")
   install(FILES "${PROJECT_SOURCE_DIR}/packaging/linux/70-korvane-dualsense.rules" DESTINATION "lib/udev/rules.d")
+  # The sound server's rule for the controller's four-channel profile belongs
+  # in the player's own WirePlumber folder; the package only carries it.
+  install(DIRECTORY "${PROJECT_SOURCE_DIR}/packaging/linux/wireplumber/" DESTINATION "share/korvane/wireplumber")
 endif()
