@@ -80,18 +80,7 @@ if(NOT link STREQUAL "../lib/korvane/korvane")
   message(FATAL_ERROR "usr/bin/korvane links to '${link}'")
 endif()
 
-# korvane from the link, without a display: it must answer and not start its
-# window.
-set(ENV{DISPLAY} "")
-set(ENV{QT_QPA_PLATFORM} "")
-execute_process(COMMAND "${root}/usr/bin/korvane" --version
-                RESULT_VARIABLE status OUTPUT_VARIABLE answer ERROR_VARIABLE errors)
-if(NOT status EQUAL 0 OR NOT answer STREQUAL "korvane ${VERSION}\n")
-  message(FATAL_ERROR "usr/bin/korvane --version: ${status} '${answer}' ${errors}")
-endif()
-execute_process(COMMAND "${root}/usr/lib/korvane/runtime/Ondrel" --help
-                RESULT_VARIABLE status OUTPUT_VARIABLE help ERROR_VARIABLE errors)
-if(NOT status EQUAL 0 OR NOT help MATCHES "Ondrel")
-  message(FATAL_ERROR "Ondrel --help: ${status} ${errors}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/installed_programs.cmake")
+string(REPLACE "." "\\." version_pattern "^korvane ${VERSION}\n$")
+expect_installed_programs_answer("${root}/usr/bin/korvane" "${root}/usr/lib/korvane/runtime/Ondrel" "${version_pattern}")
 file(REMOVE_RECURSE "${WORK_DIR}")

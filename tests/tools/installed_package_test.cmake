@@ -20,18 +20,7 @@ foreach(expected
   endif()
 endforeach()
 
-# korvane from the link in bin, without a display: it must answer and not
-# start its window.
-set(ENV{DISPLAY} "")
-set(ENV{QT_QPA_PLATFORM} "")
-execute_process(COMMAND "${PREFIX}/bin/korvane" --version
-                RESULT_VARIABLE status OUTPUT_VARIABLE version ERROR_VARIABLE errors)
-if(NOT status EQUAL 0 OR NOT version MATCHES "^korvane [0-9]+\\.[0-9]+\\.[0-9]+\n$")
-  message(FATAL_ERROR "bin/korvane --version: ${status} '${version}' ${errors}")
-endif()
-execute_process(COMMAND "${PREFIX}/lib/korvane/runtime/Ondrel" --help
-                RESULT_VARIABLE status OUTPUT_VARIABLE help ERROR_VARIABLE errors)
-if(NOT status EQUAL 0 OR NOT help MATCHES "Ondrel")
-  message(FATAL_ERROR "Ondrel --help: ${status} ${errors}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/installed_programs.cmake")
+expect_installed_programs_answer("${PREFIX}/bin/korvane" "${PREFIX}/lib/korvane/runtime/Ondrel"
+                                 "^korvane [0-9]+\\.[0-9]+\\.[0-9]+\n$")
 file(REMOVE_RECURSE "${PREFIX}")
