@@ -62,6 +62,9 @@ const char* const SPANISH_UI_KEYS[] = {
     "DSX Trigger UDP Bridge", "Host", "Audio Export Mode", "Audio Output Device Select",
     "Haptic Audio Volume", "DSX UDP on", "DSX UDP off", "App Version",
     "Check GitHub releases for a newer public version.", "Current", "Check for Updates",
+    // The footer's hint on a first start.
+    "First start: set Forza's Data Out to this PC's IP and port {port}, then register your DualSense on "
+    "SELECT DUALSENSE.",
 };
 
 QSet<QString> placeholders_in(const QString& text)
@@ -80,9 +83,9 @@ TEST(SpanishUiTexts, CoverExactlyTheInterfaceTexts)
     for (const char* key : SPANISH_UI_KEYS) {
         expected.insert(QString::fromUtf8(key));
     }
-    ASSERT_EQ(expected.size(), 144);
+    ASSERT_EQ(expected.size(), 145);
     const auto& table = spanish_ui_texts();
-    EXPECT_EQ(table.size(), 144);
+    EXPECT_EQ(table.size(), 145);
     for (const QString& key : expected) {
         EXPECT_TRUE(table.contains(key)) << key.toStdString();
     }
