@@ -113,7 +113,7 @@ std::string settings_backup_file_name(std::string_view settings_file_name, std::
 
 std::optional<std::string> create_settings_backup(const WallClock& clock, const std::optional<std::string>& settings_path)
 {
-    const QString source = QString::fromStdString(settings_path.value_or(settings_file_path()));
+    const QString source = QString::fromStdString(settings_path ? *settings_path : settings_file_path());
     if (!QFileInfo::exists(source)) {
         return std::nullopt;
     }

@@ -21,7 +21,8 @@ namespace {
 
 std::string target_path(const std::optional<std::string>& path)
 {
-    return path.value_or(settings_file_path());
+    // Not value_or: finding the default path asks the file system.
+    return path ? *path : settings_file_path();
 }
 
 // Reads at most one byte past the limit, so that neither a huge file nor one

@@ -121,7 +121,7 @@ SettingsFlows::SettingsFlows(AppState& state, SettingsDialogs& dialogs, const Wa
     : state_(state),
       dialogs_(dialogs),
       wall_clock_(wall_clock),
-      settings_path_(options.settings_path.value_or(settings_file_path()))
+      settings_path_(options.settings_path ? *options.settings_path : settings_file_path())
 {
 }
 
