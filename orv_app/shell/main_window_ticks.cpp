@@ -54,14 +54,13 @@ void MainWindow::_poll_telemetry_receiver()
     bool packet_seen = false;
     for (const TelemetryReceiverEvent& event : events) {
         _apply_bridge_result(engine->handle_receiver_event(event));
-        if (event.kind == RECEIVER_EVENT_STATUS) {
-            _show_first_start_hint();
-        }
         if (event.kind == RECEIVER_EVENT_PACKET && state.packet_status == PacketStatus::RECEIVING) {
             packet_seen = true;
             _last_packet_event_at = now;
         } else if (event.kind == RECEIVER_EVENT_ERROR) {
             _last_packet_event_at = 0.0;
+        } else if (event.kind == RECEIVER_EVENT_STATUS) {
+            _show_first_start_hint();
         }
     }
     if (!packet_seen) {
