@@ -11,12 +11,15 @@ set(KORVANE_PACKAGE_CONTACT "Korvane maintainers <korvane@users.noreply.github.c
     CACHE STRING "Maintainer of the packages, as \"Name <address>\"")
 set(CPACK_PACKAGE_CONTACT "${KORVANE_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Forza telemetry to DualSense haptics and adaptive triggers")
+# One element a line: Debian shows the description as it is written and
+# wants its lines under 80 columns (CPackDeb indents each by one).
 set(CPACK_PACKAGE_DESCRIPTION
-    "Korvane receives the Data Out telemetry of Forza Horizon and Forza Motorsport and turns it into "
-    "DualSense controller feedback: haptics for the road, kerbs, gear shifts and impacts, and adaptive "
-    "trigger effects for throttle and brake. Its output server Ondrel drives the controller over USB or "
-    "Bluetooth.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+    "Korvane receives the Data Out telemetry of Forza Horizon and Forza"
+    "Motorsport and turns it into DualSense controller feedback: haptics for"
+    "the road, kerbs, gear shifts and impacts, and adaptive trigger effects"
+    "for throttle and brake. Its output server Ondrel drives the controller"
+    "over USB (triggers and haptics) or Bluetooth (triggers only).")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 # The debug information of a RelWithDebInfo build is most of the programs'
 # size; players do not need it.
 set(CPACK_STRIP_FILES ON)
@@ -31,7 +34,9 @@ set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 # The Debian package installs under its generator's own prefix, /usr.
 # CPACK_PACKAGING_INSTALL_PREFIX is left alone: it would also move the
 # archive's files down into korvane-<version>-Linux/usr/.
-set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+# Korvane is a utility beside the games, not a game: Debian's "games"
+# section is for the games themselves (lintian looks for one in /usr/games).
+set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 # The libraries the programs link come from dpkg-shlibdeps, among them two
