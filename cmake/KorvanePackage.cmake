@@ -45,9 +45,14 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 # libportaudio2 (Ondrel links PortAudio) is the library korvane opens to list
 # output devices. Qt's platform plugins are loaded by name only; Debian 12
 # splits them between libqt6gui6 (X11, offscreen) and qt6-qpa-plugins, which
-# libqt6gui6 only recommends, so the package asks for both.
+# libqt6gui6 only recommends, so the package asks for both. The window's
+# fixed label widths are laid out for the fonts its style sheet names, and
+# wider default fonts cut the labels off: Liberation Sans and Liberation Mono
+# (fonts-liberation2), Liberation Sans Narrow for the sidebar (only in the
+# older fonts-liberation; version 2 dropped it) and WenQuanYi Micro Hei for
+# the Korean and Chinese tooltips.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-liberation2, fonts-wqy-microhei")
 # Wanted but not needed to start: the icon theme the icons are installed
 # into, pactl for the sound-card listing and profile switch, xdg-open for
 # the release page, and the certificates the release check verifies against.

@@ -1,7 +1,7 @@
 # Packs the build as the Debian package, unpacks it into a fresh root without
 # installing it, and runs the programs from there; checks that the control
-# data asks for the Qt libraries and the plugins Qt loads by name, and that
-# the documentation Debian wants is there.
+# data asks for the Qt libraries, the plugins Qt loads by name and the fonts
+# the window is laid out for, and that the documentation Debian wants is there.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DCPACK=... -DVERSION=... -P debian_package_test.cmake
 # Prints "SKIPPED" (the test's skip pattern) where a tool it needs is missing:
 # CPackDeb runs dpkg-shlibdeps for the dependencies and file to tell the
@@ -51,7 +51,8 @@ if(NOT package STREQUAL "korvane" OR NOT version STREQUAL "${VERSION}")
   message(FATAL_ERROR "control names ${package} ${version}, not korvane ${VERSION}")
 endif()
 control_field(Depends depends)
-foreach(dependency libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6svg6 qt6-qpa-plugins libportaudio2)
+foreach(dependency libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6svg6 qt6-qpa-plugins libportaudio2
+                   fonts-liberation fonts-liberation2 fonts-wqy-microhei)
   if(NOT depends MATCHES "(^|, )${dependency}( |,|$)")
     message(FATAL_ERROR "Depends lacks ${dependency}: ${depends}")
   endif()
