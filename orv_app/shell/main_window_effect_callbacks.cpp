@@ -60,29 +60,29 @@ PageCallbacks MainWindow::_haptic_callbacks()
 {
     PageCallbacks callbacks;
     callbacks[QStringLiteral("eq_boost_gain")] = [this](const QVariant&) { _show_haptic_low_boost_dialog(); };
-    for (const auto& [name, setting] : state.haptic_effects) {
-        callbacks[row_callback_key(name, "select")] = [this, name = name](const QVariant&) {
+    for (const auto& [effect_name, setting] : state.haptic_effects) {
+        callbacks[row_callback_key(effect_name, "select")] = [this, name = effect_name](const QVariant&) {
             state.select_haptic_effect(name);
             _render_content();
             refresh_shell_state();
         };
-        callbacks[row_callback_key(name, "toggle")] = [this, name = name](const QVariant&) {
+        callbacks[row_callback_key(effect_name, "toggle")] = [this, name = effect_name](const QVariant&) {
             state.toggle_haptic_effect(name);
             _render_content();
             refresh_shell_state();
         };
-        callbacks[row_callback_key(name, "value")] = [this, name = name](const QVariant& value) {
+        callbacks[row_callback_key(effect_name, "value")] = [this, name = effect_name](const QVariant& value) {
             state.set_haptic_effect_value(name, value.toDouble());
             refresh_shell_state();
         };
         // The slider that was released belongs to the page being replaced:
         // rebuild once control has left it.
-        callbacks[row_callback_key(name, "value_finished")] = [this](const QVariant&) {
+        callbacks[row_callback_key(effect_name, "value_finished")] = [this](const QVariant&) {
             QTimer::singleShot(0, this, [this] { _render_content(); });
         };
     }
-    for (const auto& [name, setting] : state.haptic_advanced) {
-        callbacks[advanced_value_key(name)] = [this, name = name](const QVariant& value) {
+    for (const auto& [effect_name, setting] : state.haptic_advanced) {
+        callbacks[advanced_value_key(effect_name)] = [this, name = effect_name](const QVariant& value) {
             state.set_haptic_advanced_value(name, value.toDouble());
             refresh_shell_state();
         };
@@ -99,20 +99,20 @@ PageCallbacks MainWindow::_haptic_callbacks()
 PageCallbacks MainWindow::_trigger_callbacks()
 {
     PageCallbacks callbacks;
-    for (const auto& [name, setting] : state.trigger_effects) {
-        callbacks[row_callback_key(name, "select")] = [this, name = name](const QVariant&) {
+    for (const auto& [effect_name, setting] : state.trigger_effects) {
+        callbacks[row_callback_key(effect_name, "select")] = [this, name = effect_name](const QVariant&) {
             state.select_trigger_effect(name);
             _render_content();
             refresh_shell_state();
         };
-        callbacks[row_callback_key(name, "toggle")] = [this, name = name](const QVariant&) {
+        callbacks[row_callback_key(effect_name, "toggle")] = [this, name = effect_name](const QVariant&) {
             state.toggle_trigger_effect(name);
             _render_content();
             refresh_shell_state();
         };
     }
-    for (const auto& [name, setting] : state.trigger_advanced) {
-        callbacks[advanced_value_key(name)] = [this, name = name](const QVariant& value) {
+    for (const auto& [effect_name, setting] : state.trigger_advanced) {
+        callbacks[advanced_value_key(effect_name)] = [this, name = effect_name](const QVariant& value) {
             state.set_trigger_advanced_value(name, value.toDouble());
             refresh_shell_state();
         };

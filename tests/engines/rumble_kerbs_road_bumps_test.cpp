@@ -2,6 +2,7 @@
 #include "engines/frame_sequence.h"
 #include "engines/haptic/haptic_effect_names.h"
 #include "engines/haptic_engine_harness.h"
+#include "engines/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@
 
 namespace orv::test {
 namespace {
-
-constexpr float FLOAT_NAN = std::numeric_limits<float>::quiet_NaN();
-constexpr float FLOAT_INF = std::numeric_limits<float>::infinity();
-// Event parameters travel with 4 decimals.
-constexpr double WIRE_TOLERANCE = 1e-4;
 
 using FrameEdit = std::function<void(TelemetryFrame&)>;
 using HarnessEdit = std::function<void(HapticEngineHarness&)>;
@@ -51,11 +47,6 @@ std::vector<std::size_t> counts(const std::vector<std::vector<OutputEventPayload
         sizes.push_back(events.size());
     }
     return sizes;
-}
-
-void set_detail(HapticEngineHarness& harness, std::string_view effect, std::string_view key, DetailValue value)
-{
-    harness.effect(effect).details.insert_or_assign(key, std::move(value));
 }
 
 // ---------------------------------------------------------------------------
@@ -233,7 +224,7 @@ TEST(RumbleKerbs, SharpnessIsPassedOnWithinItsRange)
     };
     for (const auto& [sharpness, expected] : cases) {
         HapticEngineHarness harness;
-        set_detail(kerbs_only(harness), RUMBLE_KERBS, "bump_sharpness", sharpness);
+        kerbs_only(harness).set_detail(RUMBLE_KERBS, "bump_sharpness", sharpness);
 
         const HapticFrameResult result = harness.run(on_kerb_at(100.0).frames(1)).back();
 
@@ -629,7 +620,7 @@ TEST(RoadBumps, SpeedGateSilencesCrawlingAndFadesAtHighSpeed)
         HapticEngineHarness harness;
         bumps_only(harness);
         const BumpRun run{
-            .road = [speed = speed](TelemetryFrame& f) { f.speed = speed; },
+            .road = [case_speed = speed](TelemetryFrame& f) { f.speed = case_speed; },
             .rate = FULL_BUMP_RATE,
         };
 
@@ -671,8 +662,8 @@ TEST(RoadBumps, SmallAndLargeBumpsHaveTheirOwnStrength)
     for (const StrengthCase& c : cases) {
         HapticEngineHarness harness;
         bumps_only(harness);
-        set_detail(harness, ROAD_BUMPS, "small_bump_strength", c.small);
-        set_detail(harness, ROAD_BUMPS, "large_bump_strength", c.large);
+        harness.set_detail(ROAD_BUMPS, "small_bump_strength", c.small);
+        harness.set_detail(ROAD_BUMPS, "large_bump_strength", c.large);
         const BumpRun run{.road = [speed = c.speed](TelemetryFrame& f) { f.speed = speed; }, .rate = FULL_BUMP_RATE};
 
         const std::vector<OutputEventPayload> bumps = bump_events(harness, run);
@@ -709,9 +700,9 @@ TEST(RoadBumps, LowClassesGetMoreGain)
     for (const ClassGainCase& c : cases) {
         HapticEngineHarness harness;
         bumps_only(harness);
-        set_detail(harness, ROAD_BUMPS, "low_class_correction", c.correction);
+        harness.set_detail(ROAD_BUMPS, "low_class_correction", c.correction);
         // Halved large bumps keep the level (0.41) low enough that no gain saturates.
-        set_detail(harness, ROAD_BUMPS, "large_bump_strength", 2.5);
+        harness.set_detail(ROAD_BUMPS, "large_bump_strength", 2.5);
         const BumpRun run{.road = [car_class = c.car_class](TelemetryFrame& f) { f.car_class = car_class; },
                           .rate = FULL_BUMP_RATE};
 
@@ -741,7 +732,7 @@ TEST(RoadBumps, AttackSetsHowFastTheEnvelopeRises)
     for (const auto& [attack, levels] : cases) {
         HapticEngineHarness harness;
         bumps_only(harness);
-        set_detail(harness, ROAD_BUMPS, "attack", attack);
+        harness.set_detail(ROAD_BUMPS, "attack", attack);
         // The suspension swings every frame, so each frame's target is full.
         FrameSequence seq = still_road();
         seq.frames(1)
@@ -786,7 +777,7 @@ TEST(RoadBumps, EnvelopeDecaysPerFrameThenSendsOneSilentEvent)
     for (const DecayCase& c : cases) {
         HapticEngineHarness harness;
         bumps_only(harness);
-        set_detail(harness, ROAD_BUMPS, "decay", c.decay);
+        harness.set_detail(ROAD_BUMPS, "decay", c.decay);
         // Standing still: no new bump, whatever the suspension does.
         FrameSequence seq = still_road();
         seq.with(&TelemetryFrame::speed, 0.0).with(&TelemetryFrame::surface_rumble_fl, c.rough ? 0.4F : 0.0F);
@@ -865,9 +856,9 @@ TEST(RoadBumps, PitchRunsFromTheHighToTheLowDetail)
 {
     HapticEngineHarness harness;
     bumps_only(harness);
-    set_detail(harness, ROAD_BUMPS, "low_bump_hz", 20.0);
-    set_detail(harness, ROAD_BUMPS, "high_bump_hz", std::int64_t{120});
-    set_detail(harness, ROAD_BUMPS, "attack", 20.0);  // straight to full
+    harness.set_detail(ROAD_BUMPS, "low_bump_hz", 20.0);
+    harness.set_detail(ROAD_BUMPS, "high_bump_hz", std::int64_t{120});
+    harness.set_detail(ROAD_BUMPS, "attack", 20.0);  // straight to full
 
     const std::vector<OutputEventPayload> bumps = bump_events(harness, {.rate = FULL_BUMP_RATE});
 

@@ -25,9 +25,6 @@ constexpr int HUD_SCALE_PERCENT = 200;  // two pixels per design unit
 constexpr double PIXELS_PER_UNIT = HUD_SCALE_PERCENT / 100.0;
 constexpr double BRAKE_MIDDLE_X = PedalHudOverlay::BRAKE_BAR_LEFT + PEDAL_BAR_WIDTH / 2.0;
 constexpr double THROTTLE_MIDDLE_X = PedalHudOverlay::THROTTLE_BAR_LEFT + PEDAL_BAR_WIDTH / 2.0;
-// The inner area's bottom edge; a fill of level l reaches up to
-// BAR_BOTTOM - round(158 × l).
-constexpr double BAR_BOTTOM = 159.0;
 
 const QColor BACKGROUND("#151a20");
 const QColor BRAKE_RED("#BD1051");

@@ -95,7 +95,7 @@ TEST_F(EffectPagesTest, DraggingAStrengthSliderSelectsAtOnceAndRebuildsOnRelease
     EXPECT_EQ(window().state.haptic_effects.get("Impact - Smashable")->value, 3);
     EXPECT_EQ(slider_row(window(), QStringLiteral("Impact - Smashable")), row) << "no rebuild while moving";
 
-    emit row->slider->sliderReleased();
+    Q_EMIT row->slider->sliderReleased();
     process_events_for(20);
     SliderRow* rebuilt = slider_row(window(), QStringLiteral("Impact - Smashable"));
     ASSERT_NE(rebuilt, nullptr);

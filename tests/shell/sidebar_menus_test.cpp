@@ -174,7 +174,7 @@ TEST_F(SidebarMenusTest, ConfirmationsCopyOrRestoreOnlyOnOkAndCancelLeavesTheVal
     state.set_preset("User 1");
     ASSERT_FALSE(state.haptic_effects.empty());
     const std::string effect = state.haptic_effects.begin()->first;
-    const auto value = [&state, &effect] { return state.haptic_effects.begin()->second.value; };
+    const auto value = [&state] { return state.haptic_effects.begin()->second.value; };
     const std::int64_t built_in = value();
     state.haptic_effects.begin()->second.value = built_in == 3 ? 4 : 3;
     const std::int64_t edited = value();

@@ -63,8 +63,10 @@ const char* const SPANISH_UI_KEYS[] = {
     "Haptic Audio Volume", "DSX UDP on", "DSX UDP off", "App Version",
     "Check GitHub releases for a newer public version.", "Current", "Check for Updates",
     // The footer's hint on a first start.
-    "First start: set Forza's Data Out to this PC's IP and port {port}, then register your DualSense on "
-    "SELECT DUALSENSE.",
+    // One text over two lines: the parentheses tell the reader (and Clang)
+    // that no comma is missing.
+    ("First start: set Forza's Data Out to this PC's IP and port {port}, then register your DualSense on "
+     "SELECT DUALSENSE."),
 };
 
 QSet<QString> placeholders_in(const QString& text)

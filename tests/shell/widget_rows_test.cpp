@@ -95,7 +95,7 @@ TEST_F(RowWidgetTest, SliderRowLayoutAndCallbacks)
     row.slider->setValue(8);
     EXPECT_EQ(values, std::vector<int>{8});
     EXPECT_EQ(row.value_badge->text(), QStringLiteral("8"));
-    emit row.slider->sliderReleased();
+    Q_EMIT row.slider->sliderReleased();
     EXPECT_EQ(edits_finished, 1);
     row.toggle->click();
     EXPECT_EQ(toggles, 1);
