@@ -16,7 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::ondrel {
@@ -45,6 +47,23 @@ struct EffectCase {
 };
 
 class TriggerEffectEncoding : public testing::TestWithParam<EffectCase> {};
+
+// "wall between zones 2 and 3" -> "WallBetweenZones2And3": a test name of
+// letters and digits only, as GoogleTest wants it.
+std::string camel_case_name(std::string_view words)
+{
+    std::string name;
+    bool word_start = true;
+    for (const char c : words) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            word_start = true;
+            continue;
+        }
+        name += word_start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        word_start = false;
+    }
+    return name;
+}
 
 TEST_P(TriggerEffectEncoding, GivesTheControllersBytes)
 {
@@ -78,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         EffectCase{"kick overlay pushes from its zone to the end",
                    {TriggerEffect::Resistance, 255, 255, 255, 0, TriggerOverlayKind::GearShiftKick},
                    {0x21, 0x00, 0x02, 0x00, 0x00, 0x00, 0x38, 0, 0, 0, 0}}),
-    [](const testing::TestParamInfo<EffectCase>& param) { return "case" + std::to_string(param.index); });
+    [](const testing::TestParamInfo<EffectCase>& param) { return camel_case_name(param.param.name); });
 
 TEST(TriggerEffectEncoding, OutOfRangeOutputsStayValid)
 {

@@ -21,6 +21,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace orv {
@@ -299,7 +300,10 @@ TEST_P(HapticDebugHudRows, EveryRowIsInsideTheWindow)
     window.close_window();
 }
 
-INSTANTIATE_TEST_SUITE_P(HudScales, HapticDebugHudRows, ::testing::Values(100, 200));
+INSTANTIATE_TEST_SUITE_P(HudScales, HapticDebugHudRows, ::testing::Values(100, 200),
+                         [](const ::testing::TestParamInfo<int>& scale) {
+                             return "Percent" + std::to_string(scale.param);
+                         });
 
 TEST(HapticDebugHudImage, ChannelShowsLevelAndFrequencyMarker)
 {

@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <string>
+
 namespace orv {
 namespace {
 
@@ -275,7 +277,10 @@ TEST_P(ShippedTooltipTranslation, TranslatesOnlyKnownKeysAndNeverWithABlank)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShippedTooltipTranslation, ::testing::Values("KR", "CN", "ES"));
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedTooltipTranslation, ::testing::Values("KR", "CN", "ES"),
+                         [](const ::testing::TestParamInfo<const char*>& language) {
+                             return std::string(language.param);
+                         });
 
 }  // namespace
 }  // namespace orv
