@@ -73,12 +73,14 @@ OutputServicePlan plan_for_place(const std::string& app_root, const SearchPlace&
     return plan;
 }
 
-// Asked only of the place chosen: the check creates a file there.
+// Asked only of the place chosen: the check creates a file there. The same
+// rule as the settings', so a system install keeps both in the player's data
+// location.
 OutputServicePlan with_state_folders(OutputServicePlan plan, const QString& folder)
 {
-    const std::string fallback =
-        QDir(QString::fromStdString(user_data_location())).filePath(QStringLiteral("runtime")).toStdString();
-    const QString state = QString::fromStdString(writable_or(folder.toStdString(), fallback));
+    const QString state = portable_folder_accepts_writes(folder.toStdString())
+                              ? folder
+                              : QDir(QString::fromStdString(user_data_location())).filePath(QStringLiteral("runtime"));
     plan.state_root = native_path(state);
     plan.logs_root = native_path(QDir(state).filePath(qt_text(OUTPUT_SERVER_LOGS_FOLDER)));
     return plan;

@@ -37,8 +37,9 @@ struct OutputServicePlan {
     std::optional<std::string> start_script;
     std::optional<std::string> stop_script;
     // Where the logs and the settings hand-off are written: the runtime
-    // folder, or runtime/ under the player's data location when the runtime
-    // folder cannot be written (a system install).
+    // folder of a portable install, or runtime/ under the player's data
+    // location in a system install or when the runtime folder cannot be
+    // written (see writable_location.h).
     std::string state_root;
     std::string logs_root;
 

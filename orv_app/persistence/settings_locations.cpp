@@ -30,7 +30,7 @@ std::string app_root_dir()
 
 std::string settings_root_for(const std::string& program_dir)
 {
-    return folder_accepts_writes(join(program_dir, SETTINGS_DIR_NAME)) ? program_dir : user_data_location();
+    return portable_folder_accepts_writes(join(program_dir, SETTINGS_DIR_NAME)) ? program_dir : user_data_location();
 }
 
 std::string user_data_dir(const std::optional<std::string>& root)

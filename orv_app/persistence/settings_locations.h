@@ -7,8 +7,8 @@
 namespace orv {
 
 // Where the settings file and its backups live: in user_data/ beside the
-// program when that can be written (a portable install), else in user_data/
-// under the player's data location. Every function takes an optional root
+// program when that can be written outside a system install (a portable
+// install), else in user_data/ under the player's data location. Every function takes an optional root
 // folder that is used as it is, so tests and tools can point the whole layout
 // at a folder of their own.
 //
@@ -21,11 +21,12 @@ inline constexpr std::string_view SETTINGS_FILE_NAME = "korvane_settings.json";
 inline constexpr std::string_view BACKUP_DIR_NAME = "settings_backups";
 
 // The folder of the running executable, where the application's own files
-// are (and its settings, while that folder can be written).
+// are (and the settings of a portable install).
 std::string app_root_dir();
 
 // The folder that holds user_data/ for a program in `program_dir`: that folder
-// itself when its user_data/ accepts writes, else the player's data location.
+// itself when it is a portable install whose user_data/ accepts writes, else
+// the player's data location.
 std::string settings_root_for(const std::string& program_dir);
 
 // root/user_data; without a root, under `settings_root_for(app_root_dir())`

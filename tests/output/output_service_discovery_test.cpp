@@ -8,6 +8,7 @@
 #include "output/output_service_settings.h"
 #include "output_service_test_package.h"
 #include "persistence/read_only_folder.h"
+#include "persistence/settings_locations.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +352,25 @@ TEST_F(PackageFixture, ARuntimeFolderThePlayerCannotWriteSendsLogsAndHandOffToTh
     ASSERT_GE(start.command.size(), 2u);
     EXPECT_EQ(start.command[start.command.size() - 2], "--settings");
     EXPECT_EQ(start.command.back(), settings_path);
+}
+
+// The logs and the hand-off follow the settings out of a system install,
+// whether or not its folders could be written (as root they can).
+TEST(OutputServiceDiscovery, ASystemInstallKeepsLogsAndHandOffWithTheSettings)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const auto cleanup = qScopeGuard([] { QStandardPaths::setTestModeEnabled(false); });
+    const QString state = QDir(QString::fromStdString(user_data_location())).filePath(QStringLiteral("runtime"));
+    const std::vector<std::string> prefixes = host_system_prefixes().folders;
+    ASSERT_FALSE(prefixes.empty());
+    for (const std::string& prefix : prefixes) {
+        const std::string root =
+            QDir(QString::fromStdString(prefix)).filePath(QStringLiteral("korvane-state-check/lib/korvane")).toStdString();
+        const OutputServicePlan plan = discover_output_service(root);
+        EXPECT_EQ(plan.state_root, TestPackage::native(state)) << root;
+        EXPECT_EQ(plan.logs_root, TestPackage::native(QDir(state).filePath(QStringLiteral("logs")))) << root;
+        EXPECT_EQ(settings_root_for(root), user_data_location()) << root;
+    }
 }
 
 TEST_F(PackageFixture, MissingDeviceAndMissingPlanAreExplained)

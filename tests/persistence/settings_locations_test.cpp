@@ -65,8 +65,8 @@ TEST_F(WritableFolders, AFolderAcceptsWritesWhenItOrItsNearestExistingParentDoes
     }
     // The question leaves nothing behind.
     EXPECT_TRUE(QDir(path("open")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-    EXPECT_EQ(writable_or(text("open"), "elsewhere"), text("open"));
-    EXPECT_EQ(writable_or(text("locked"), "elsewhere"), "elsewhere");
+    EXPECT_TRUE(portable_folder_accepts_writes(text("open")));
+    EXPECT_FALSE(portable_folder_accepts_writes(text("locked")));
 }
 
 // A portable install keeps user_data/ beside the program; a folder the player
@@ -104,6 +104,73 @@ TEST_F(WritableFolders, AGivenRootIsUsedAsItIs)
     const std::string root = text("tool_root");
     EXPECT_EQ(settings_file_path(root), root + "/user_data/korvane_settings.json");
     EXPECT_EQ(backup_dir(root), root + "/user_data/settings_backups");
+}
+
+// Whole path components after "." and ".." are resolved; letter case and
+// backslashes count only by Windows' rules, which the tests apply on every
+// platform.
+TEST(SystemInstall, IsAFolderAtOrBelowASystemPrefix)
+{
+    const SystemPrefixes posix{{"/usr", "/opt/"}, false};
+    const SystemPrefixes windows{{"C:\\Program Files\\", "C:/Program Files (x86)"}, true};
+    struct Case {
+        const SystemPrefixes& prefixes;
+        const char* folder;
+        bool system;
+    };
+    const Case cases[] = {
+        {posix, "/usr/lib/korvane", true},
+        {posix, "/usr/local/lib/korvane", true},
+        {posix, "/opt/korvane/lib/korvane/", true},
+        {posix, "/usr", true},
+        {posix, "/usr/", true},
+        {posix, "/opt", true},
+        {posix, "/usr//lib/./korvane", true},
+        {posix, "/home/x/../../usr/lib/korvane", true},
+        {posix, "/usr2/lib/korvane", false},
+        {posix, "/usrlocal/lib/korvane", false},
+        {posix, "/optional/korvane", false},
+        {posix, "/home/x/korvane-1.2.3-Linux/lib/korvane", false},
+        {posix, "/home/x/usr/lib/korvane", false},
+        {posix, "/usr/../home/x/korvane", false},
+        {posix, "/work/main/build/package", false},
+        {posix, "/USR/lib/korvane", false},
+        {posix, "/usr\\lib\\korvane", false},  // one name in / on POSIX
+        {posix, "usr/lib/korvane", false},
+        {posix, "/", false},
+        {posix, "", false},
+        {windows, "C:\\Program Files\\Korvane", true},
+        {windows, "c:/program files/korvane/", true},
+        {windows, "C:\\PROGRAM FILES (X86)\\Korvane", true},
+        {windows, "C:\\Program Files", true},
+        {windows, "C:\\Program Files Extra\\Korvane", false},
+        {windows, "C:\\Program FilesKorvane", false},
+        {windows, "D:\\Program Files\\Korvane", false},
+        {windows, "C:\\Users\\x\\korvane-1.2.3\\", false},
+        {windows, "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(in_system_install(c.folder, c.prefixes), c.system)
+            << (c.prefixes.windows_paths ? "windows: " : "posix: ") << c.folder;
+    }
+}
+
+// An administrator (root) can write into a system install, yet its settings
+// still go to the data location: a package's folder belongs to every user
+// and to the package manager.
+TEST(SystemInstall, KeepsTheSettingsInThePlayersDataLocation)
+{
+    std::vector<std::string> programs;
+    for (const std::string& prefix : host_system_prefixes().folders) {
+        programs.push_back(QDir(QString::fromStdString(prefix)).filePath(QStringLiteral("Korvane")).toStdString());
+    }
+#ifndef Q_OS_WIN
+    programs.insert(programs.end(), {"/usr/lib/korvane", "/usr/local/lib/korvane", "/opt/korvane/lib/korvane"});
+#endif
+    ASSERT_FALSE(programs.empty());
+    for (const std::string& program : programs) {
+        EXPECT_EQ(settings_root_for(program), user_data_location()) << program;
+    }
 }
 
 TEST(UserDataLocation, IsNamedForKorvaneUnderTheSystemsDataFolder)
