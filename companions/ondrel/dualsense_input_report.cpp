@@ -13,7 +13,6 @@ constexpr std::uint8_t USB_INPUT_ID = 0x01;
 constexpr std::uint8_t BLUETOOTH_INPUT_ID = 0x31;
 constexpr std::uint8_t BLUETOOTH_BASIC_INPUT_ID = 0x01;
 constexpr std::uint8_t BLUETOOTH_INPUT_CRC_SEED = 0xA1;  // HID header DATA | INPUT
-constexpr std::size_t CRC_SIZE = 4;
 
 // Where the fields sit in each report kind.
 struct InputLayout {
@@ -81,11 +80,11 @@ ControllerStatus read_layout(std::span<const std::uint8_t> report, const InputLa
 
 bool bluetooth_crc_matches(std::span<const std::uint8_t> report)
 {
-    const std::size_t covered = report.size() - CRC_SIZE;
+    const std::size_t covered = report.size() - CRC32_SIZE;
     const std::uint8_t seed = BLUETOOTH_INPUT_CRC_SEED;
     const std::uint32_t crc = crc32_ieee(report.first(covered), crc32_ieee(std::span(&seed, 1)));
     std::uint32_t stored = 0;
-    for (std::size_t index = 0; index < CRC_SIZE; ++index) {
+    for (std::size_t index = 0; index < CRC32_SIZE; ++index) {
         stored |= static_cast<std::uint32_t>(report[covered + index]) << (8 * index);
     }
     return crc == stored;

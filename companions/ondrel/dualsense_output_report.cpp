@@ -17,7 +17,6 @@ constexpr std::uint8_t BLUETOOTH_TAG = 0x10;
 constexpr std::uint8_t BLUETOOTH_OUTPUT_CRC_SEED = 0xA2;
 constexpr std::size_t USB_COMMON_OFFSET = 1;
 constexpr std::size_t BLUETOOTH_COMMON_OFFSET = 3;
-constexpr std::size_t CRC_SIZE = 4;
 
 // Offsets inside the common block.
 constexpr std::size_t FEATURE_SELECT = 0;
@@ -36,11 +35,11 @@ void write_common_block(std::vector<std::uint8_t>& report, std::size_t common, c
 
 void write_bluetooth_crc(std::vector<std::uint8_t>& report)
 {
-    const std::size_t covered = report.size() - CRC_SIZE;
+    const std::size_t covered = report.size() - CRC32_SIZE;
     const std::uint8_t seed = BLUETOOTH_OUTPUT_CRC_SEED;
     const std::uint32_t crc =
         crc32_ieee(std::span(report.data(), covered), crc32_ieee(std::span(&seed, 1)));
-    for (std::size_t index = 0; index < CRC_SIZE; ++index) {
+    for (std::size_t index = 0; index < CRC32_SIZE; ++index) {
         report[covered + index] = static_cast<std::uint8_t>((crc >> (8 * index)) & 0xFFu);
     }
 }

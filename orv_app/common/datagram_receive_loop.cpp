@@ -1,6 +1,7 @@
 #include "common/datagram_receive_loop.h"
 
 #include "common/ipv4_host_resolver.h"
+#include "common/udp_port_range.h"
 
 #include <QAbstractSocket>
 #include <QHostAddress>
@@ -13,7 +14,6 @@ namespace orv {
 
 namespace {
 
-constexpr int MAX_UDP_PORT = 65535;
 constexpr int MAX_DATAGRAM_BYTES = 65535;
 
 DatagramSender describe_sender(const QHostAddress& address, quint16 port)
@@ -59,8 +59,8 @@ void DatagramReceiveLoop::run()
 
 std::optional<std::string> DatagramReceiveLoop::bind_socket()
 {
-    if (config_.port < 0 || config_.port > MAX_UDP_PORT) {
-        return "port " + std::to_string(config_.port) + " is outside 0 to 65535";
+    if (std::optional<std::string> error = udp_port_range_error(config_.port)) {
+        return error;
     }
     const Ipv4HostResolution resolution = resolve_ipv4_host(config_.host);
     if (!resolution.address) {

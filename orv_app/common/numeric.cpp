@@ -69,4 +69,9 @@ double clamp_finite(double value, double low, double high)
     return std::clamp(value, low, high);
 }
 
+double finite_or_zero(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
 }  // namespace orv

@@ -22,4 +22,8 @@ double smoothstep(double edge0, double edge1, double x);
 // Clamp that also maps NaN to the lower bound, so no NaN leaks out of it.
 double clamp_finite(double value, double low, double high);
 
+// The value, or 0 for NaN and the infinities: a broken reading shows and
+// counts as nothing rather than spreading.
+double finite_or_zero(double value);
+
 }  // namespace orv

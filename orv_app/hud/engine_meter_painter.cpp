@@ -12,9 +12,9 @@ namespace orv {
 
 namespace {
 
-const QColor OUTLINE_COLOR("#252c35");
-const QColor FACE_COLOR("#151a20");
-const QColor TICK_COLOR("#d6dde5");
+const QColor METER_OUTLINE_COLOR("#252c35");
+const QColor METER_FACE_COLOR("#151a20");
+const QColor METER_TICK_COLOR("#d6dde5");
 const QColor UNIT_LABEL_COLOR("#8b96a3");
 
 constexpr double PAD_FRACTION = 0.03;
@@ -26,7 +26,7 @@ constexpr double NEEDLE_LENGTH_FRACTION = 0.68;
 constexpr double CAP_RADIUS_FRACTION = 0.07;
 constexpr double LINE_WIDTH = 1.0;
 constexpr double ARC_WIDTH = 3.0;
-constexpr double NEEDLE_WIDTH = 3.0;
+constexpr double METER_NEEDLE_WIDTH = 3.0;
 constexpr double DEGREES_PER_ARC_STEP = 4.0;
 constexpr int MIN_ARC_STEPS = 6;
 // Keeps every arc a bounded polyline whatever span it is asked for.
@@ -76,13 +76,13 @@ int EngineMeterPainter::point_size(double fraction_of_diameter, int minimum) con
 void EngineMeterPainter::draw_shell(std::initializer_list<double> tick_degrees) const
 {
     painter_.save();
-    painter_.setPen(QPen(OUTLINE_COLOR, LINE_WIDTH));
-    painter_.setBrush(FACE_COLOR);
+    painter_.setPen(QPen(METER_OUTLINE_COLOR, LINE_WIDTH));
+    painter_.setBrush(METER_FACE_COLOR);
     painter_.drawEllipse(centre_, radius_, radius_);
     painter_.setBrush(Qt::NoBrush);
     const double inner_radius = radius_ * INNER_RADIUS_FRACTION;
     painter_.drawEllipse(centre_, inner_radius, inner_radius);
-    painter_.setPen(QPen(TICK_COLOR, LINE_WIDTH));
+    painter_.setPen(QPen(METER_TICK_COLOR, LINE_WIDTH));
     for (const double degrees : tick_degrees) {
         painter_.drawLine(point_at(degrees, radius_ * TICK_INNER_FRACTION),
                           point_at(degrees, radius_ * TICK_OUTER_FRACTION));
@@ -119,7 +119,7 @@ void EngineMeterPainter::draw_trail(const NeedleTrail& trail, const std::array<Q
 void EngineMeterPainter::draw_needle(double degrees, const QColor& color) const
 {
     painter_.save();
-    painter_.setPen(QPen(color, NEEDLE_WIDTH, Qt::SolidLine, Qt::RoundCap));
+    painter_.setPen(QPen(color, METER_NEEDLE_WIDTH, Qt::SolidLine, Qt::RoundCap));
     painter_.drawLine(centre_, point_at(degrees, needle_length()));
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(color);

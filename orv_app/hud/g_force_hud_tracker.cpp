@@ -9,11 +9,6 @@ namespace orv {
 
 namespace {
 
-double finite_or_zero(double value)
-{
-    return std::isfinite(value) ? value : 0.0;
-}
-
 // A broken reading counts as no acceleration, as the other HUD readings do.
 GForceValues sanitized(const GForceValues& g)
 {

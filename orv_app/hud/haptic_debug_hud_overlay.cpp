@@ -32,7 +32,7 @@ constexpr double TRACK_RISE = 3.0;
 constexpr double TRACK_HEIGHT = 7.0;
 constexpr double TRACK_RADIUS = 3.0;
 constexpr double BAND_TOP_HZ = 160.0;
-constexpr double MARKER_WIDTH = 14.0;
+constexpr double HAPTIC_DEBUG_MARKER_WIDTH = 14.0;
 constexpr double MARKER_HEIGHT = 9.0;
 constexpr double MARKER_RISE = 4.0;
 constexpr double BAR_RISE = 1.0;
@@ -89,7 +89,8 @@ void HapticDebugHudOverlay::paint_channel(QPainter& painter, const HapticDebugCh
                             TRACK_RADIUS);
     if (channel.marker_hz) {
         const double centre = METER_X + meter_units(*channel.marker_hz / BAND_TOP_HZ);
-        painter.fillRect(QRectF(centre - MARKER_WIDTH / 2.0, line_y - MARKER_RISE, MARKER_WIDTH, MARKER_HEIGHT),
+        painter.fillRect(QRectF(centre - HAPTIC_DEBUG_MARKER_WIDTH / 2.0, line_y - MARKER_RISE,
+                                HAPTIC_DEBUG_MARKER_WIDTH, MARKER_HEIGHT),
                          palette_color("accent"));
     }
     const double bar_width = meter_units(channel.level / 100.0);

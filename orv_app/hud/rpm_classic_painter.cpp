@@ -18,9 +18,9 @@ constexpr QPointF CENTRE(RpmHudOverlay::WIDTH / 2.0, RpmHudOverlay::HEIGHT / 2.0
 constexpr double OUTER = std::min(RpmHudOverlay::WIDTH, RpmHudOverlay::HEIGHT) / 2.0 - 2.0;
 constexpr double INNER = OUTER * 0.48;
 
-constexpr const char* OUTLINE_COLOR = "#252c35";
+constexpr const char* CLASSIC_OUTLINE_COLOR = "#252c35";
 constexpr double OUTLINE_WIDTH = 1.0;
-constexpr const char* FACE_COLOR = "#151a20";
+constexpr const char* CLASSIC_FACE_COLOR = "#151a20";
 
 // The low band starts a little before the 0 mark so the gauge reads as
 // continuing below it.
@@ -45,26 +45,26 @@ constexpr double TICK_OUTER = OUTER * 0.97;
 constexpr double TICK_LABEL_RADIUS = OUTER * 0.8;
 constexpr QSizeF TICK_LABEL_BOX(20.0, 14.0);
 constexpr int TICK_LABEL_FONT_SIZE = 8;
-constexpr const char* TICK_COLOR = "#eef3f4";
+constexpr const char* CLASSIC_TICK_COLOR = "#eef3f4";
 
 constexpr double NEEDLE_INNER = std::max(0.0, INNER * 0.68 - 5.0);
 constexpr double NEEDLE_OUTER = OUTER * 0.92;
 constexpr const char* GUIDE_COLOR = "#ff304f";
 constexpr double GUIDE_WIDTH = 2.4;
 constexpr const char* NEEDLE_COLOR = "#f1c40f";
-constexpr double NEEDLE_WIDTH = 4.0;
+constexpr double CLASSIC_NEEDLE_WIDTH = 4.0;
 constexpr std::array<const char*, 3> TRAIL_COLORS{"#3a3008", "#5c4a0b", "#f1c40f"};
 
-constexpr QSizeF GEAR_BOX(84.0, 56.0);
-constexpr int GEAR_FONT_SIZE = std::max(16, static_cast<int>(OUTER * 0.342));
+constexpr QSizeF CLASSIC_GEAR_BOX(84.0, 56.0);
+constexpr int CLASSIC_GEAR_FONT_SIZE = std::max(16, static_cast<int>(OUTER * 0.342));
 constexpr const char* GEAR_OUTLINE_COLOR = "#11161c";
 constexpr int GEAR_OUTLINE_THICKNESS = 2;
 
 constexpr QPointF SPEED_ANCHOR(CENTRE.x() + OUTER * 0.61 - 7.0, CENTRE.y() + OUTER * 0.82 + 3.0);
 constexpr QRectF SPEED_LABEL_BOX(SPEED_ANCHOR.x() - 54.0, SPEED_ANCHOR.y() - OUTER * 0.31 - 14.0, 54.0, 14.0);
 constexpr QRectF SPEED_NUMBER_BOX(SPEED_ANCHOR.x() - 58.0, SPEED_ANCHOR.y() - 24.0, 58.0, 24.0);
-constexpr int SPEED_LABEL_FONT_SIZE = 7;
-constexpr int SPEED_NUMBER_FONT_SIZE = std::max(13, static_cast<int>(OUTER * 0.245));
+constexpr int CLASSIC_SPEED_LABEL_FONT_SIZE = 7;
+constexpr int CLASSIC_SPEED_NUMBER_FONT_SIZE = std::max(13, static_cast<int>(OUTER * 0.245));
 constexpr const char* SPEED_LABEL_COLOR = "#9aa4af";
 constexpr const char* SPEED_NUMBER_COLOR = "#eef3f4";
 
@@ -103,8 +103,8 @@ public:
 private:
     void paint_face()
     {
-        painter_.setPen(QPen(QColor(OUTLINE_COLOR), OUTLINE_WIDTH));
-        painter_.setBrush(QColor(FACE_COLOR));
+        painter_.setPen(QPen(QColor(CLASSIC_OUTLINE_COLOR), OUTLINE_WIDTH));
+        painter_.setBrush(QColor(CLASSIC_FACE_COLOR));
         painter_.drawEllipse(CENTRE, OUTER, OUTER);
     }
 
@@ -138,7 +138,7 @@ private:
 
     void paint_design_line()
     {
-        painter_.setPen(QPen(QColor(OUTLINE_COLOR), OUTLINE_WIDTH));
+        painter_.setPen(QPen(QColor(CLASSIC_OUTLINE_COLOR), OUTLINE_WIDTH));
         painter_.setBrush(Qt::NoBrush);
         painter_.drawPolyline(gauge_.arc(DESIGN_LINE_RADIUS, RpmGauge::angle_for(1.0), RpmGauge::angle_for(0.0),
                                          DESIGN_LINE_STEPS));
@@ -146,7 +146,7 @@ private:
 
     void paint_ticks()
     {
-        painter_.setPen(QPen(QColor(TICK_COLOR), OUTLINE_WIDTH));
+        painter_.setPen(QPen(QColor(CLASSIC_TICK_COLOR), OUTLINE_WIDTH));
         painter_.setFont(hud_mono_font(TICK_LABEL_FONT_SIZE));
         for (int thousands = 0; thousands < values_.tick_count; ++thousands) {
             const double angle = RpmGauge::angle_for(thousands * TICK_STEP_RPM / values_.scale_max_rpm);
@@ -165,7 +165,7 @@ private:
         painter_.setBrush(Qt::black);
         painter_.drawEllipse(CENTRE, INNER, INNER);
         painter_.restore();
-        painter_.setPen(QPen(QColor(OUTLINE_COLOR), OUTLINE_WIDTH));
+        painter_.setPen(QPen(QColor(CLASSIC_OUTLINE_COLOR), OUTLINE_WIDTH));
         painter_.setBrush(Qt::NoBrush);
         painter_.drawEllipse(CENTRE, INNER, INNER);
     }
@@ -188,7 +188,7 @@ private:
 
     void paint_needle()
     {
-        paint_needle_line(RpmGauge::angle_for(values_.ratio), round_pen(NEEDLE_COLOR, NEEDLE_WIDTH));
+        paint_needle_line(RpmGauge::angle_for(values_.ratio), round_pen(NEEDLE_COLOR, CLASSIC_NEEDLE_WIDTH));
     }
 
     void paint_needle_line(double angle, const QPen& pen)
@@ -199,8 +199,8 @@ private:
 
     void paint_gear()
     {
-        painter_.setFont(hud_mono_font(GEAR_FONT_SIZE));
-        draw_outlined_text(painter_, box_around(CENTRE, GEAR_BOX), Qt::AlignCenter, values_.gear_text,
+        painter_.setFont(hud_mono_font(CLASSIC_GEAR_FONT_SIZE));
+        draw_outlined_text(painter_, box_around(CENTRE, CLASSIC_GEAR_BOX), Qt::AlignCenter, values_.gear_text,
                            QColor(values_.gear_color), QColor(GEAR_OUTLINE_COLOR), GEAR_OUTLINE_THICKNESS);
     }
 
@@ -208,10 +208,10 @@ private:
     // both flush right, so the two read as one block in the lower right.
     void paint_speed()
     {
-        painter_.setFont(hud_mono_font(SPEED_LABEL_FONT_SIZE));
+        painter_.setFont(hud_mono_font(CLASSIC_SPEED_LABEL_FONT_SIZE));
         painter_.setPen(QColor(SPEED_LABEL_COLOR));
         painter_.drawText(SPEED_LABEL_BOX, Qt::AlignRight | Qt::AlignTop, values_.speed_label);
-        painter_.setFont(hud_mono_font(SPEED_NUMBER_FONT_SIZE));
+        painter_.setFont(hud_mono_font(CLASSIC_SPEED_NUMBER_FONT_SIZE));
         painter_.setPen(QColor(SPEED_NUMBER_COLOR));
         painter_.drawText(SPEED_NUMBER_BOX, Qt::AlignRight | Qt::AlignTop, values_.speed_text);
     }

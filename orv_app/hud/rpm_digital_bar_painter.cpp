@@ -24,13 +24,13 @@ constexpr double SEGMENT_WIDTH = std::max(1.0, SEGMENT_STEP - Rpm::DIGITAL_SEGME
 // The marker stands out above and below the track.
 constexpr double MARKER_OVERHANG = 8.0;
 
-constexpr QRectF GEAR_BOX(2.0, 9.0, 50.0, 78.0);
-constexpr int GEAR_FONT_SIZE = 42;
+constexpr QRectF DIGITAL_GEAR_BOX(2.0, 9.0, 50.0, 78.0);
+constexpr int DIGITAL_GEAR_FONT_SIZE = 42;
 constexpr QRectF RPM_BOX(TRACK.center().x() - 64.0, 0.0, 128.0, 28.0);
 constexpr double SPEED_BASELINE = 64.0;
 constexpr double SPEED_LABEL_RIGHT = 497.0;
-constexpr int SPEED_LABEL_FONT_SIZE = 12;
-constexpr int SPEED_NUMBER_FONT_SIZE = 32;
+constexpr int DIGITAL_SPEED_LABEL_FONT_SIZE = 12;
+constexpr int DIGITAL_SPEED_NUMBER_FONT_SIZE = 32;
 constexpr double SPEED_NUMBER_GAP = 4.0;
 
 // Draws the steps in order; each sets its own pen and brush.
@@ -90,8 +90,8 @@ private:
 
     void paint_texts()
     {
-        painter_.setFont(hud_mono_font(GEAR_FONT_SIZE));
-        draw_white_text(GEAR_BOX, values_.gear_text);
+        painter_.setFont(hud_mono_font(DIGITAL_GEAR_FONT_SIZE));
+        draw_white_text(DIGITAL_GEAR_BOX, values_.gear_text);
         painter_.setFont(hud_mono_font(Rpm::DIGITAL_RPM_FONT_SIZE));
         draw_white_text(RPM_BOX, values_.rpm_text);
         paint_speed();
@@ -101,10 +101,10 @@ private:
     // baseline.
     void paint_speed()
     {
-        painter_.setFont(hud_mono_font(SPEED_LABEL_FONT_SIZE));
+        painter_.setFont(hud_mono_font(DIGITAL_SPEED_LABEL_FONT_SIZE));
         const double label_x = SPEED_LABEL_RIGHT - text_advance(painter_, values_.short_speed_label);
         draw_white_text_at(QPointF(label_x, SPEED_BASELINE), values_.short_speed_label);
-        painter_.setFont(hud_mono_font(SPEED_NUMBER_FONT_SIZE));
+        painter_.setFont(hud_mono_font(DIGITAL_SPEED_NUMBER_FONT_SIZE));
         const double number_x = label_x - SPEED_NUMBER_GAP - text_advance(painter_, values_.speed_text);
         draw_white_text_at(QPointF(number_x, SPEED_BASELINE), values_.speed_text);
     }

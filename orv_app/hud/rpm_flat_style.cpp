@@ -12,7 +12,7 @@ namespace orv {
 namespace {
 
 constexpr const char* MARKER_COLOR = "#DD3739";
-constexpr double MARKER_WIDTH = 4.0;
+constexpr double FLAT_MARKER_WIDTH = 4.0;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void draw_shift_marker_outline(QPainter& painter, const QLineF& marker, double w
 
 void draw_shift_marker(QPainter& painter, const QLineF& marker)
 {
-    painter.setPen(QPen(QColor(MARKER_COLOR), MARKER_WIDTH, Qt::SolidLine, Qt::SquareCap));
+    painter.setPen(QPen(QColor(MARKER_COLOR), FLAT_MARKER_WIDTH, Qt::SolidLine, Qt::SquareCap));
     painter.drawLine(marker);
 }
 

@@ -28,11 +28,6 @@ constexpr double MAX_SPEED_SHOWN = 999.0;
 // A ratio a hair above a segment boundary must not light the next segment.
 constexpr double SEGMENT_EPSILON = 1e-9;
 
-double finite_or_zero(double value)
-{
-    return std::isfinite(value) ? value : 0.0;
-}
-
 double share_of_scale(double rpm, double scale_max_rpm)
 {
     return clamp_finite(rpm / scale_max_rpm, 0.0, 1.0);

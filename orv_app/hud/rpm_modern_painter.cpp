@@ -31,7 +31,7 @@ constexpr double MARKER_INNER = INNER - 2.0;
 constexpr double MARKER_OUTER = OUTER + 5.0;
 
 constexpr int TEXT_OUTLINE_THICKNESS = 1;
-constexpr QRectF GEAR_BOX(CENTRE.x() - 31.0, CENTRE.y() - 32.0, 62.0, 64.0);
+constexpr QRectF MODERN_GEAR_BOX(CENTRE.x() - 31.0, CENTRE.y() - 32.0, 62.0, 64.0);
 constexpr QRectF RPM_BOX(CENTRE.x() - 36.0, CENTRE.y() - 50.0, 72.0, 18.0);
 // Rounded to the nearest point: 38 × 0.2 gives 8.
 constexpr int RPM_FONT_SIZE =
@@ -40,10 +40,10 @@ constexpr int RPM_FONT_SIZE =
 constexpr double SPEED_RIGHT_SHARE = 0.94;
 constexpr double SPEED_LABEL_TOP = CENTRE.y() + 13.0;
 constexpr double SPEED_LABEL_HEIGHT = 18.0;
-constexpr int SPEED_LABEL_FONT_SIZE = 12;
+constexpr int MODERN_SPEED_LABEL_FONT_SIZE = 12;
 constexpr double SPEED_NUMBER_TOP = CENTRE.y() + 31.0;
 constexpr double SPEED_NUMBER_HEIGHT = 42.0;
-constexpr int SPEED_NUMBER_FONT_SIZE = 32;
+constexpr int MODERN_SPEED_NUMBER_FONT_SIZE = 32;
 // A little room beside the text for its outline.
 constexpr double SPEED_TEXT_MARGIN = 2.0;
 
@@ -115,7 +115,7 @@ private:
     void paint_centre_texts()
     {
         painter_.setFont(hud_mono_font(RpmHudOverlay::MODERN_GEAR_FONT_SIZE));
-        draw_white_text(GEAR_BOX, Qt::AlignCenter, values_.gear_text);
+        draw_white_text(MODERN_GEAR_BOX, Qt::AlignCenter, values_.gear_text);
         painter_.setFont(hud_mono_font(RPM_FONT_SIZE));
         draw_white_text(RPM_BOX, Qt::AlignCenter, values_.rpm_text);
     }
@@ -124,9 +124,9 @@ private:
     void paint_speed()
     {
         const double right = round_half_even(CENTRE.x() + OUTER * SPEED_RIGHT_SHARE);
-        painter_.setFont(hud_mono_font(SPEED_LABEL_FONT_SIZE));
+        painter_.setFont(hud_mono_font(MODERN_SPEED_LABEL_FONT_SIZE));
         draw_flush_right(right, SPEED_LABEL_TOP, SPEED_LABEL_HEIGHT, values_.short_speed_label);
-        painter_.setFont(hud_mono_font(SPEED_NUMBER_FONT_SIZE));
+        painter_.setFont(hud_mono_font(MODERN_SPEED_NUMBER_FONT_SIZE));
         draw_flush_right(right, SPEED_NUMBER_TOP, SPEED_NUMBER_HEIGHT, values_.speed_text);
     }
 

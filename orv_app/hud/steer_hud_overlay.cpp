@@ -22,7 +22,7 @@ const QColor FRAME_COLOR("#252c35");
 const QColor OVER_LABEL_COLOR("#9a5a56");
 const QColor UNDER_LABEL_COLOR("#5c8292");
 
-constexpr double LABEL_HEIGHT = 14.0;
+constexpr double STEER_LABEL_HEIGHT = 14.0;
 // Label boxes' tops as parts of the half height from the centre line.
 constexpr double OVER_LABEL_OFFSET = 0.88;
 constexpr double UNDER_LABEL_OFFSET = 0.72;
@@ -35,7 +35,7 @@ int label_point_size()
 void draw_label(QPainter& painter, double top, const QColor& color, const QString& text)
 {
     painter.setPen(color);
-    painter.drawText(QRectF(0.0, top, SteerHudOverlay::WIDTH, LABEL_HEIGHT), Qt::AlignCenter, text);
+    painter.drawText(QRectF(0.0, top, SteerHudOverlay::WIDTH, STEER_LABEL_HEIGHT), Qt::AlignCenter, text);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace orv {
 namespace {
 
 const QColor SLIP_COLOR("#a84800");
-const QColor OUTLINE_COLOR("#252c35");
+const QColor TIRE_OUTLINE_COLOR("#252c35");
 const QColor TEXT_COLOR("#eef3f4");
 
 constexpr double FULL_SLIP = 2.0;
@@ -54,7 +54,7 @@ void fill_temperature(QPainter& painter, const QPainterPath& shape, const QRectF
 
 void draw_outline_and_treads(QPainter& painter, const QRectF& rect, double radius)
 {
-    painter.setPen(QPen(OUTLINE_COLOR, 1.0));
+    painter.setPen(QPen(TIRE_OUTLINE_COLOR, 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(rect, radius, radius);
     for (const double fraction : {1.0 / 3.0, 2.0 / 3.0}) {

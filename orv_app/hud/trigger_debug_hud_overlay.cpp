@@ -45,7 +45,7 @@ constexpr double METER_HEIGHT = 15.0;
 constexpr double METER_RADIUS = 2.0;
 constexpr double LANE_HEIGHT = 3.0;
 constexpr double LANE_STEP = 5.0;
-constexpr double MARKER_WIDTH = 3.0;
+constexpr double TRIGGER_DEBUG_MARKER_WIDTH = 3.0;
 
 // Whole units of the meter's width at `percent` (0..100).
 double meter_units(double percent)
@@ -127,7 +127,8 @@ void TriggerDebugHudOverlay::paint_meter(QPainter& painter, const TriggerDebugRo
     const double marker_centre = METER_X + meter_units(row.pulse.start) +
                                  trigger_debug_marker_offset(row.pulse, clock_.now_seconds());
     // Left of the centre column by one unit, so at 100 % it covers whole pixels.
-    painter.fillRect(QRectF(marker_centre - 1.0, y - 2.0, MARKER_WIDTH, METER_HEIGHT), palette_color("cyan"));
+    painter.fillRect(QRectF(marker_centre - 1.0, y - 2.0, TRIGGER_DEBUG_MARKER_WIDTH, METER_HEIGHT),
+                     palette_color("cyan"));
 }
 
 }  // namespace orv

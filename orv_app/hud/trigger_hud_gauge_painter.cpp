@@ -16,7 +16,7 @@ namespace {
 
 const QColor DIAL_COLOR("#151a20");
 const QColor DIAL_EDGE_COLOR("#252c35");
-const QColor TICK_COLOR("#d6dde5");
+const QColor GAUGE_TICK_COLOR("#d6dde5");
 const QColor PRESSED_LINE_COLOR("#3a4652");
 const QColor WALL_COLOR("#8c0437");
 const QColor WALL_EDGE_COLOR("#bd1051");
@@ -50,7 +50,7 @@ constexpr int TRAIL_ALPHA_PER_PAIR = 38;
 constexpr int MIN_TRAIL_ALPHA = 45;
 
 constexpr double LABEL_WIDTH = 32.0;
-constexpr double LABEL_HEIGHT = 16.0;
+constexpr double GAUGE_LABEL_HEIGHT = 16.0;
 constexpr double LABEL_DROP = 2.0;
 constexpr double LABEL_DEGREES = 240.0;
 constexpr double LABEL_FONT_FRACTION = 0.091;
@@ -106,15 +106,15 @@ void TriggerHudGaugePainter::draw_dial() const
     // The closed outline is both arcs and both radial edges.
     painter_.drawPolygon(ring_sector(TRIGGER_PRESSED_DEGREES, TRIGGER_RELEASED_DEGREES, inner, outer));
     for (const double tick : {TRIGGER_RELEASED_DEGREES, TRIGGER_PRESSED_DEGREES}) {
-        draw_radial_line(tick, geometry_.tick_inner_radius(), outer, TICK_COLOR, THIN_PEN);
+        draw_radial_line(tick, geometry_.tick_inner_radius(), outer, GAUGE_TICK_COLOR, THIN_PEN);
     }
 }
 
 void TriggerHudGaugePainter::draw_label(const QString& label, const QColor& color) const
 {
     const QPointF anchor = geometry_.point_at(LABEL_DEGREES, geometry_.label_radius());
-    const QRectF box(anchor.x() - LABEL_WIDTH / 2.0, anchor.y() + LABEL_DROP - LABEL_HEIGHT, LABEL_WIDTH,
-                     LABEL_HEIGHT);
+    const QRectF box(anchor.x() - LABEL_WIDTH / 2.0, anchor.y() + LABEL_DROP - GAUGE_LABEL_HEIGHT, LABEL_WIDTH,
+                     GAUGE_LABEL_HEIGHT);
     const auto font_size = std::max<std::int64_t>(MIN_LABEL_FONT,
                                                   truncate_to_int(geometry_.cell_width() * LABEL_FONT_FRACTION));
     painter_.setFont(hud_mono_font(static_cast<int>(font_size)));

@@ -1,5 +1,6 @@
 #include "output/output_runtime.h"
 
+#include "common/ascii_trim.h"
 #include "common/local_udp_ports.h"
 #include "output/haptic_event_builders.h"
 #include "output/output_profile_preview.h"
@@ -11,16 +12,6 @@
 namespace orv {
 
 namespace {
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
-}
 
 std::string joined_names(std::span<const OutputEventPayload> payloads)
 {
@@ -150,7 +141,7 @@ OutputRuntimeResult OutputRuntime::stop_output_service()
 
 OutputRuntimeResult OutputRuntime::prepare_device(const std::string& device)
 {
-    const std::string name = trimmed(device);
+    const std::string name = trim_ascii_blanks(device);
     if (name.empty()) {
         return {"No DualSense audio device selected.", "Select a DualSense playback endpoint before testing haptics.",
                 false};

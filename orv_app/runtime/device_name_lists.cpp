@@ -1,5 +1,7 @@
 #include "runtime/device_name_lists.h"
 
+#include "common/ascii_trim.h"
+
 #include <algorithm>
 
 namespace orv {
@@ -11,19 +13,9 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
-}
-
 void append_unique_trimmed(std::vector<std::string>& names, const std::string& name)
 {
-    std::string clean = trimmed(name);
+    std::string clean = trim_ascii_blanks(name);
     if (!clean.empty() && !contains(names, clean)) {
         names.push_back(std::move(clean));
     }

@@ -2,6 +2,8 @@
 // it is handed.
 #include "runtime/engine_bridge.h"
 
+#include "common/ascii_trim.h"
+
 namespace orv {
 
 namespace {
@@ -9,16 +11,6 @@ namespace {
 constexpr double HAPTIC_TEST_HZ = 80.0;
 constexpr double HAPTIC_TEST_AMPLITUDE = 40.0;
 constexpr double HAPTIC_TEST_DURATION_MS = 900.0;
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
-}
 
 BridgeResult from_runtime(const OutputRuntimeResult& result, bool changed)
 {
@@ -47,7 +39,7 @@ std::string EngineBridge::dsx_target() const
 BridgeResult EngineBridge::start_output_service_for_selected_device()
 {
     DualSenseDeviceState& device = state_.dualsense_device;
-    const std::string selected = trimmed(device.selected_device);
+    const std::string selected = trim_ascii_blanks(device.selected_device);
     if (selected.empty()) {
         state_.dualsense_status = DualSenseStatus::NOT_SELECTED;
         return {"Select DualSense device.",

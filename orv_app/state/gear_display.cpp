@@ -15,11 +15,6 @@ constexpr double LOW_LIMIT_ABOVE_IDLE = 0.11;
 constexpr double LOW_LIMIT_MIN = 0.22;
 constexpr double LOW_LIMIT_MAX = 0.36;
 
-double finite_or_zero(double value)
-{
-    return std::isfinite(value) ? value : 0.0;
-}
-
 }  // namespace
 
 std::string format_gear_for_hud(std::optional<std::int64_t> gear)

@@ -1,5 +1,7 @@
 #include "state/hud_units.h"
 
+#include "common/numeric.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,12 +24,6 @@ std::string fixed_text(double value, int decimals)
     char text[384];  // the widest double in fixed notation fits
     std::snprintf(text, sizeof text, "%.*f", decimals, shown);
     return text;
-}
-
-// A non-finite reading converts to 0, so no unit shows NaN or an infinity.
-double finite_or_zero(double value)
-{
-    return std::isfinite(value) ? value : 0.0;
 }
 
 }  // namespace

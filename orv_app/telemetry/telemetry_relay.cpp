@@ -1,10 +1,10 @@
 #include "telemetry/telemetry_relay.h"
 
+#include "common/udp_port_range.h"
+
 namespace orv {
 
 namespace {
-
-constexpr int MAX_UDP_PORT = 65535;
 
 TelemetryRelayResult relay_failed(const std::string& error)
 {
@@ -23,8 +23,8 @@ TelemetryRelayResult TelemetryRelay::forward(QByteArrayView datagram, const std:
     if (closed_) {
         return relay_failed("the relay socket is closed");
     }
-    if (port < 0 || port > MAX_UDP_PORT) {
-        return relay_failed("port " + std::to_string(port) + " is outside 0 to 65535");
+    if (const std::optional<std::string> error = udp_port_range_error(port)) {
+        return relay_failed(*error);
     }
     if (const auto error = link_.connect_to_host(host, static_cast<quint16>(port))) {
         return relay_failed(*error);

@@ -17,11 +17,6 @@ namespace {
 // nanosecond count would overflow, so such a stamp can only be corruption.
 constexpr std::int64_t MAX_TIMESTAMP_SECONDS = 9'000'000'000;
 
-std::string display_path(const QString& path)
-{
-    return path.toStdString();
-}
-
 // libpcap's own texts for an unreadable path are terse; say what is wrong
 // before handing the file to it.
 std::optional<std::string> unreadable_file_reason(const QString& path)
@@ -76,21 +71,21 @@ CaptureStatus CaptureReader::open(const QString& path)
     packet_number_ = 0;
     error_.clear();
     if (const std::optional<std::string> reason = unreadable_file_reason(path)) {
-        error_ = "cannot open capture file " + display_path(path) + ": " + *reason;
+        error_ = "cannot open capture file " + capture_path_text(path) + ": " + *reason;
         return CaptureStatus::failure(error_);
     }
     char error_buffer[PCAP_ERRBUF_SIZE] = {};
     pcap* handle = pcap_open_offline_with_tstamp_precision(QFile::encodeName(path).constData(),
                                                            PCAP_TSTAMP_PRECISION_NANO, error_buffer);
     if (handle == nullptr) {
-        error_ = "not a pcap or pcapng capture: " + display_path(path) + " (" + error_buffer + ")";
+        error_ = "not a pcap or pcapng capture: " + capture_path_text(path) + " (" + error_buffer + ")";
         return CaptureStatus::failure(error_);
     }
     handle_.reset(handle);
     link_type_ = pcap_datalink(handle);
     if (!is_supported_link_type(link_type_)) {
         error_ = "unsupported link type " + link_type_name(link_type_) + " (" + std::to_string(link_type_) + ") in "
-                 + display_path(path) + ": Ethernet, raw IP, loopback and Linux cooked captures can be read";
+                 + capture_path_text(path) + ": Ethernet, raw IP, loopback and Linux cooked captures can be read";
         handle_.reset();
         return CaptureStatus::failure(error_);
     }
@@ -114,7 +109,7 @@ CaptureReadStep CaptureReader::next()
             return {};
         }
         if (status != 1) {
-            return fail("cannot read capture " + display_path(path_) + " after packet "
+            return fail("cannot read capture " + capture_path_text(path_) + " after packet "
                         + std::to_string(packet_number_) + ": " + pcap_geterr(handle_.get()));
         }
         ++packet_number_;
@@ -159,7 +154,7 @@ CaptureReadStep CaptureReader::fail(std::string error)
 
 std::string CaptureReader::packet_error(const std::string& problem) const
 {
-    return display_path(path_) + ": packet " + std::to_string(packet_number_) + ": " + problem;
+    return capture_path_text(path_) + ": packet " + std::to_string(packet_number_) + ": " + problem;
 }
 
 CaptureContents read_capture(const QString& path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 namespace orv {
@@ -14,5 +16,11 @@ struct CaptureStatus {
     static CaptureStatus success() { return {}; }
     static CaptureStatus failure(std::string text) { return CaptureStatus{std::move(text)}; }
 };
+
+// A capture file's path as the status texts show it.
+inline std::string capture_path_text(const QString& path)
+{
+    return path.toStdString();
+}
 
 }  // namespace orv

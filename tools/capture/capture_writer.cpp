@@ -23,15 +23,10 @@ int data_link_type(CaptureLinkType link_type)
     return link_type == CaptureLinkType::RAW_IPV4 ? DLT_RAW : DLT_EN10MB;
 }
 
-std::string display_path(const QString& path)
-{
-    return path.toStdString();
-}
-
 // libpcap starts its message with the path; the caller's message already has it.
 std::string without_path_prefix(std::string reason, const QString& path)
 {
-    const std::string prefix = display_path(path) + ": ";
+    const std::string prefix = capture_path_text(path) + ": ";
     if (reason.rfind(prefix, 0) == 0) {
         reason.erase(0, prefix.size());
     }
@@ -62,13 +57,14 @@ CaptureStatus CaptureWriter::open(const QString& path)
     dead_handle_.reset(pcap_open_dead_with_tstamp_precision(data_link_type(options_.link_type), SNAPSHOT_LENGTH,
                                                             PCAP_TSTAMP_PRECISION_MICRO));
     if (!dead_handle_) {
-        return CaptureStatus::failure("cannot create capture file " + display_path(path) + ": libpcap is out of memory");
+        return CaptureStatus::failure("cannot create capture file " + capture_path_text(path) +
+                                      ": libpcap is out of memory");
     }
     dumper_.reset(pcap_dump_open(dead_handle_.get(), QFile::encodeName(path).constData()));
     if (!dumper_) {
         const std::string reason = without_path_prefix(pcap_geterr(dead_handle_.get()), path);
         dead_handle_.reset();
-        return CaptureStatus::failure("cannot create capture file " + display_path(path) + ": " + reason);
+        return CaptureStatus::failure("cannot create capture file " + capture_path_text(path) + ": " + reason);
     }
     return CaptureStatus::success();
 }
@@ -111,7 +107,7 @@ CaptureStatus CaptureWriter::close()
     dumper_.reset();
     dead_handle_.reset();
     if (!flushed) {
-        return CaptureStatus::failure("cannot write capture file " + display_path(path_));
+        return CaptureStatus::failure("cannot write capture file " + capture_path_text(path_));
     }
     return CaptureStatus::success();
 }

@@ -1,5 +1,7 @@
 #include "capture/udp_packet_decoder.h"
 
+#include "capture/network_headers.h"
+
 #include <pcap/dlt.h>
 
 #include <optional>
@@ -10,7 +12,6 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-constexpr std::uint16_t ETHERTYPE_IPV4 = 0x0800;
 constexpr std::uint16_t ETHERTYPE_VLAN = 0x8100;
 constexpr std::uint16_t ETHERTYPE_QINQ = 0x88A8;
 constexpr std::uint32_t LOOPBACK_FAMILY_INET = 2;  // AF_INET on every system that writes these captures
@@ -22,10 +23,8 @@ constexpr std::size_t SLL_PROTOCOL_OFFSET = 14;
 constexpr std::size_t SLL2_HEADER_SIZE = 20;
 constexpr std::size_t IPV4_MIN_HEADER_SIZE = 20;
 constexpr std::size_t IPV4_PROTOCOL_OFFSET = 9;
-constexpr std::uint8_t IP_PROTOCOL_UDP = 17;
 constexpr std::uint16_t MORE_FRAGMENTS_FLAG = 0x2000;
 constexpr std::uint16_t FRAGMENT_OFFSET_MASK = 0x1FFF;
-constexpr std::size_t UDP_HEADER_SIZE = 8;
 
 // Callers check that the bytes exist before reading them.
 std::uint16_t read_be16(Bytes bytes, std::size_t offset)

@@ -1,5 +1,7 @@
 #include "capture/udp_packet_encoder.h"
 
+#include "capture/network_headers.h"
+
 #include <array>
 
 namespace orv {
@@ -7,11 +9,8 @@ namespace orv {
 namespace {
 
 constexpr std::size_t IPV4_HEADER_SIZE = 20;
-constexpr std::size_t UDP_HEADER_SIZE = 8;
-constexpr std::uint8_t IP_PROTOCOL_UDP = 17;
 constexpr std::uint8_t DEFAULT_TTL = 64;
 constexpr std::uint16_t DONT_FRAGMENT_FLAG = 0x4000;
-constexpr std::uint16_t ETHERTYPE_IPV4 = 0x0800;
 
 void append_be16(QByteArray& bytes, std::uint16_t value)
 {

@@ -11,9 +11,9 @@ namespace orv {
 
 namespace {
 
-constexpr double COOLDOWN_SECONDS = 0.24;
+constexpr double SIDE_IMPACT_COOLDOWN_SECONDS = 0.24;
 // Longer gaps make every difference between the frames look like a hit.
-constexpr double MAX_FRAME_GAP_SECONDS = 0.11;
+constexpr double SIDE_IMPACT_MAX_FRAME_GAP_SECONDS = 0.11;
 constexpr double MIN_SPEED_KMH = 12.0;
 // Braking shifts the load sideways enough to mimic a contact.
 constexpr double BRAKING_PEDAL_BYTE = 20.0;
@@ -87,8 +87,8 @@ SideThresholds side_thresholds(const DetailsMap* details)
 bool side_detection_possible(const ImpactFrames& frames, double last_side_impact_at)
 {
     const TelemetryFrame& frame = frames.current;
-    return frames.now_seconds - last_side_impact_at >= COOLDOWN_SECONDS &&
-           frames.gap_seconds() <= MAX_FRAME_GAP_SECONDS && frame_number(frame.speed) >= MIN_SPEED_KMH &&
+    return frames.now_seconds - last_side_impact_at >= SIDE_IMPACT_COOLDOWN_SECONDS &&
+           frames.gap_seconds() <= SIDE_IMPACT_MAX_FRAME_GAP_SECONDS && frame_number(frame.speed) >= MIN_SPEED_KMH &&
            frame_number(frame.brake) < BRAKING_PEDAL_BYTE;
 }
 

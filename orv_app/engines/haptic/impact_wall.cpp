@@ -10,9 +10,9 @@ namespace orv {
 
 namespace {
 
-constexpr double COOLDOWN_SECONDS = 0.22;
+constexpr double WALL_IMPACT_COOLDOWN_SECONDS = 0.22;
 // Over a longer gap a normal braking loss adds up to a "drop".
-constexpr double MAX_FRAME_GAP_SECONDS = 0.08;
+constexpr double WALL_IMPACT_MAX_FRAME_GAP_SECONDS = 0.08;
 // Bumping into things at walking pace is not a crash.
 constexpr double MIN_PREVIOUS_SPEED_KMH = 15.0;
 
@@ -43,7 +43,8 @@ WallMeasures wall_measures(const ImpactFrames& frames)
 
 bool detection_possible(const ImpactFrames& frames, double last_impact_at)
 {
-    return frames.now_seconds - last_impact_at >= COOLDOWN_SECONDS && frames.gap_seconds() <= MAX_FRAME_GAP_SECONDS &&
+    return frames.now_seconds - last_impact_at >= WALL_IMPACT_COOLDOWN_SECONDS &&
+           frames.gap_seconds() <= WALL_IMPACT_MAX_FRAME_GAP_SECONDS &&
            frame_number(frames.previous.speed) >= MIN_PREVIOUS_SPEED_KMH;
 }
 

@@ -167,7 +167,7 @@ double target_from_raw(double raw, double entry_threshold_percent)
 }
 
 // 0.18 at attack 0, 0.42 at 5, 0.70 at 10.
-double attack_rate(double attack)
+double load_attack_rate(double attack)
 {
     if (attack <= 5.0) {
         return 0.18 + 0.24 * (attack / 5.0);
@@ -175,9 +175,9 @@ double attack_rate(double attack)
     return 0.42 + 0.28 * ((attack - 5.0) / 5.0);
 }
 
-double next_level(double previous, double target, double attack)
+double next_load_level(double previous, double target, double attack)
 {
-    const double rate = target > previous ? attack_rate(attack) : RELEASE_RATE;
+    const double rate = target > previous ? load_attack_rate(attack) : RELEASE_RATE;
     // clamp_finite: an absurd attack detail may overflow the step.
     return clamp_finite(previous + (target - previous) * rate, 0.0, 1.0);
 }
@@ -223,8 +223,8 @@ void append_tire_limit_load_events(const HapticEffectContext& context, TireLimit
         target_from_raw(side_raw_load(car, car.front_left, -state.gx_smooth), tuning.entry_threshold);
     const double right_target =
         target_from_raw(side_raw_load(car, car.front_right, state.gx_smooth), tuning.entry_threshold);
-    state.left_level = next_level(state.left_level, left_target, tuning.attack);
-    state.right_level = next_level(state.right_level, right_target, tuning.attack);
+    state.left_level = next_load_level(state.left_level, left_target, tuning.attack);
+    state.right_level = next_load_level(state.right_level, right_target, tuning.attack);
 
     const double severity = std::max(state.left_level, state.right_level);
     if (severity == 0.0 && !state.active) {

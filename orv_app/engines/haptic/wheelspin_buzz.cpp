@@ -84,7 +84,7 @@ double slip_target(double slip, double slip_start_offset, double gate)
 }
 
 // 0.28 at attack 0, 0.62 at 5, 0.82 at 10.
-double attack_rate(double attack)
+double buzz_attack_rate(double attack)
 {
     if (attack <= 5.0) {
         return 0.28 + 0.34 * (attack / 5.0);
@@ -92,12 +92,12 @@ double attack_rate(double attack)
     return 0.62 + 0.20 * ((attack - 5.0) / 5.0);
 }
 
-double next_level(double previous, double target, double attack)
+double next_buzz_level(double previous, double target, double attack)
 {
     double level = 0.0;
     if (target > previous) {
         const double floor = target > ONSET_MIN_TARGET ? ONSET_FLOOR : 0.0;
-        level = std::max(floor, previous + (target - previous) * attack_rate(attack));
+        level = std::max(floor, previous + (target - previous) * buzz_attack_rate(attack));
     } else if (target == previous) {
         // A steady slip whose envelope has reached its target holds there;
         // the release step would drop it by a tenth every time it lands.
@@ -140,8 +140,8 @@ void append_wheelspin_buzz_events(const HapticEffectContext& context, WheelspinB
     const double gate = drive_gate(context.frame);
     const double left_target = slip_target(slip.left, tuning.slip_start_offset, gate);
     const double right_target = slip_target(slip.right, tuning.slip_start_offset, gate);
-    state.left_level = next_level(state.left_level, left_target, tuning.attack);
-    state.right_level = next_level(state.right_level, right_target, tuning.attack);
+    state.left_level = next_buzz_level(state.left_level, left_target, tuning.attack);
+    state.right_level = next_buzz_level(state.right_level, right_target, tuning.attack);
 
     // The drift fade and the balance shape only what is sent, never the
     // envelopes, so the buzz comes back at its current level after a drift.

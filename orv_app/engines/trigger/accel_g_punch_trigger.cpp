@@ -13,7 +13,7 @@ namespace orv {
 
 namespace {
 
-constexpr IntegerDetail FORCE_PERCENT{"force_percent", 35, 0, 100};
+constexpr IntegerDetail PUNCH_FORCE_PERCENT{"force_percent", 35, 0, 100};
 // The upshift delay; the same key, clamped to 0..300, is the force's soft
 // onset in the R2 channel.
 constexpr IntegerDetail SHIFT_DELAY_MS{"smooth_start_ms", 80, 0, 200};
@@ -27,11 +27,11 @@ constexpr IntegerDetail PULSE_GEAR_1_PERCENT{"pulse_gear_1_percent", 100, 0, 150
 constexpr IntegerDetail PULSE_GEAR_2_PERCENT{"pulse_gear_2_percent", 100, 0, 150};
 constexpr IntegerDetail PULSE_GEAR_3_PERCENT{"pulse_gear_3_percent", 50, 0, 150};
 constexpr IntegerDetail PULSE_STRENGTH_PERCENT{"pulse_strength", 18, 0, 100};
-constexpr IntegerDetail STRONG_PULSE_RATE{"slip_strong_pulse_rate", 80, 1, 255};
-constexpr IntegerDetail SOFT_PULSE_FREQUENCY{"slip_soft_pulse_frequency", 24, 1, NATIVE_SOFT_PULSE_FREQUENCY_MAX};
-constexpr IntegerDetail SOFT_PULSE_START_ZONE{"slip_soft_pulse_start_zone", 1, 0, 9};
+constexpr IntegerDetail PUNCH_STRONG_PULSE_RATE{"slip_strong_pulse_rate", 80, 1, 255};
+constexpr IntegerDetail PUNCH_SOFT_PULSE_FREQUENCY{"slip_soft_pulse_frequency", 24, 1, NATIVE_SOFT_PULSE_FREQUENCY_MAX};
+constexpr IntegerDetail PUNCH_SOFT_PULSE_START_ZONE{"slip_soft_pulse_start_zone", 1, 0, 9};
 
-constexpr double MAX_REV_RATIO = 1.15;
+constexpr double PUNCH_MAX_REV_RATIO = 1.15;
 constexpr double MAX_START_RATIO = 0.95;
 // The punch's window reaches at least this far above its start ratio.
 constexpr double MIN_WINDOW_RATIO = 0.05;
@@ -39,13 +39,12 @@ constexpr double MIN_WINDOW_RATIO = 0.05;
 // below which a launch or a shift punch ends: a lifted foot ends the punch.
 constexpr double PULL_PEDAL_PERCENT = 6.0;
 constexpr double LIFT_PEDAL_PERCENT = 4.0;
-constexpr int MAX_SOFT_AMPLITUDE = 8;
 
 // The frame as the punch reads it.
 struct PunchInputs {
     std::int64_t gear = 0;
     double pedal = 0.0;  // percent
-    double rev_ratio = 0.0;  // rpm over max rpm, 0..MAX_REV_RATIO
+    double rev_ratio = 0.0;  // rpm over max rpm, 0..PUNCH_MAX_REV_RATIO
     double speed_kmh = 0.0;
     double accel_z = 0.0;  // m/s², forwards
     double now = 0.0;
@@ -57,18 +56,14 @@ struct PunchLevels {
     double pulse_level = 0.0;
 };
 
-double read_detail_number(const DetailsMap* details, const IntegerDetail& detail)
-{
-    return static_cast<double>(read_integer_detail(details, detail));
-}
-
 PunchInputs read_punch_inputs(const TriggerFrameContext& context)
 {
     const TelemetryFrame& frame = context.frame;
     return {
         .gear = frame.gear.value_or(0),
         .pedal = pedal_percent(frame.throttle),
-        .rev_ratio = clamp_finite(frame_value(frame.rpm) / std::max(1.0, frame_value(frame.max_rpm)), 0.0, MAX_REV_RATIO),
+        .rev_ratio =
+            clamp_finite(frame_value(frame.rpm) / std::max(1.0, frame_value(frame.max_rpm)), 0.0, PUNCH_MAX_REV_RATIO),
         .speed_kmh = frame_value(frame.speed),
         .accel_z = frame_value(frame.accel_z),
         .now = context.now_seconds,
@@ -188,22 +183,22 @@ TriggerPulseOutput strong_punch_pulse(const DetailsMap* details, double strength
     if (pulse <= 0) {
         return {};
     }
-    const auto rate = static_cast<int>(read_integer_detail(details, STRONG_PULSE_RATE));
+    const auto rate = static_cast<int>(read_integer_detail(details, PUNCH_STRONG_PULSE_RATE));
     return {.display = pulse, .pulse = pulse, .pulse_rate = rate};
 }
 
 TriggerPulseOutput soft_punch_pulse(const DetailsMap* details, double strength, double level)
 {
     const auto amplitude = static_cast<int>(
-        std::clamp<std::int64_t>(round_half_even_to_int(8.0 * strength / 100.0 * level), 0, MAX_SOFT_AMPLITUDE));
+        std::clamp<std::int64_t>(round_half_even_to_int(8.0 * strength / 100.0 * level), 0, SOFT_PULSE_AMPLITUDE_MAX));
     if (amplitude == 0) {
         return {};
     }
     return {
         .display = static_cast<int>(round_half_even_to_int(255.0 * amplitude / 8.0)),
         .vibrate_amp = amplitude,
-        .vibrate_freq = static_cast<int>(read_integer_detail(details, SOFT_PULSE_FREQUENCY)),
-        .vibrate_start_zone = static_cast<int>(read_integer_detail(details, SOFT_PULSE_START_ZONE)),
+        .vibrate_freq = static_cast<int>(read_integer_detail(details, PUNCH_SOFT_PULSE_FREQUENCY)),
+        .vibrate_start_zone = static_cast<int>(read_integer_detail(details, PUNCH_SOFT_PULSE_START_ZONE)),
     };
 }
 
@@ -229,7 +224,7 @@ int accel_g_punch_target_force(
     if (!(level > 0.0)) {
         return 0;
     }
-    const double force_percent = read_detail_number(details, FORCE_PERCENT);
+    const double force_percent = read_detail_number(details, PUNCH_FORCE_PERCENT);
     return static_cast<int>(round_half_even_to_int(255.0 * force_percent / 100.0 * std::clamp(level, 0.0, 1.0)));
 }
 

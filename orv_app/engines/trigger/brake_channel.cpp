@@ -19,8 +19,6 @@ namespace {
 constexpr std::array<std::string_view, 3> BRAKE_EFFECT_NAMES{
     BRAKE_PRESSURE, BRAKE_RESISTANCE, BRAKE_RESISTANCE_PREDICTIVE};
 constexpr std::int64_t BRAKE_PRESSURE_FORCE_PERCENT_FALLBACK = 45;
-// A wall the debug HUD shows at the end of the travel is no wall at all.
-constexpr double NO_WALL_PERCENT = 100.0;
 
 // The forces and pulses the brake effects send this frame, gain applied. An
 // effect that does not run has force 0 and no pulse.
@@ -50,8 +48,8 @@ BrakeTimeSteps advance_brake_time_steps(BrakeChannelState& state, double now_sec
 }
 
 // A running effect's target as sent: its own gain, then its soft onset.
-int sent_force(const TriggerFrameContext& context, std::string_view name, int target, TriggerForceState& state,
-               double dt_seconds)
+int brake_sent_force(const TriggerFrameContext& context, std::string_view name, int target,
+                     TriggerForceState& state, double dt_seconds)
 {
     const int faded = apply_force_gain(target, context.gain(name));
     const auto smooth_start_ms = static_cast<double>(read_integer_detail(context.details(name), SMOOTH_START_MS));
@@ -66,20 +64,21 @@ BrakeOutputs run_brake_effects(const TriggerFrameContext& context, const BrakeEf
     if (selection.pressure) {
         const int target = pedal_pressure_target_force(pedal_percent(context.frame.brake),
             context.details(BRAKE_PRESSURE), BRAKE_PRESSURE_FORCE_PERCENT_FALLBACK, state.brake_pressure);
-        outputs.pressure_force = sent_force(context, BRAKE_PRESSURE, target, state.brake_pressure, steps.pressure);
+        outputs.pressure_force =
+            brake_sent_force(context, BRAKE_PRESSURE, target, state.brake_pressure, steps.pressure);
     }
     if (selection.resistance) {
         const BrakeWallTarget target = brake_resistance_target(context, context.details(BRAKE_RESISTANCE));
         state.brake_resistance_pulse = target.pulse;
         outputs.resistance_force =
-            sent_force(context, BRAKE_RESISTANCE, target.force, state.brake_resistance, steps.resistance);
+            brake_sent_force(context, BRAKE_RESISTANCE, target.force, state.brake_resistance, steps.resistance);
         outputs.resistance_pulse = apply_pulse_gain(target.pulse, context.gain(BRAKE_RESISTANCE));
     }
     if (selection.predictive) {
         const BrakeWallTarget target = brake_predictive_target(context, context.details(BRAKE_RESISTANCE_PREDICTIVE),
                                                                state.brake_predictive_state, state.brake_predictive);
         state.brake_predictive_pulse = target.pulse;
-        outputs.predictive_force = sent_force(
+        outputs.predictive_force = brake_sent_force(
             context, BRAKE_RESISTANCE_PREDICTIVE, target.force, state.brake_predictive, steps.predictive);
         outputs.predictive_pulse = apply_pulse_gain(target.pulse, context.gain(BRAKE_RESISTANCE_PREDICTIVE));
     }

@@ -13,15 +13,15 @@ namespace orv {
 namespace {
 
 constexpr IntegerDetail BASE_WALL_PERCENT{"start_percent", 40, 40, 100};
-constexpr IntegerDetail FORCE_PERCENT{"force_percent", 70, 0, 100};
-constexpr IntegerDetail MIN_WALL_PERCENT{"max_percent", 30, 30, 95};
-constexpr IntegerDetail PREDICTION_STRENGTH_PERCENT{"wall_percent", 0, 0, 40};
+constexpr IntegerDetail PREDICTIVE_FORCE_PERCENT{"force_percent", 70, 0, 100};
+constexpr IntegerDetail PREDICTIVE_MIN_WALL_PERCENT{"max_percent", 30, 30, 95};
+constexpr IntegerDetail BRAKE_PREDICTION_STRENGTH_PERCENT{"wall_percent", 0, 0, 40};
 
 constexpr double LOWEST_WALL_PERCENT = 30.0;
 // The wall comes forward quickly as the risk rises and goes back slowly, so
 // a brief dip in risk does not make it wander.
-constexpr double WALL_APPROACH_RATE = 0.24;
-constexpr double WALL_RETREAT_RATE = 0.10;
+constexpr double PREDICTIVE_WALL_APPROACH_RATE = 0.24;
+constexpr double PREDICTIVE_WALL_RETREAT_RATE = 0.10;
 // Slip only counts once the pedal is about at the wall.
 constexpr double MIN_SLIP_PEDAL_PERCENT = 3.0;
 constexpr double SLIP_PEDAL_WALL_MARGIN = 2.0;
@@ -34,7 +34,7 @@ struct WallLimits {
 WallLimits read_wall_limits(const DetailsMap* details)
 {
     const auto base = static_cast<double>(read_integer_detail(details, BASE_WALL_PERCENT));
-    const auto configured_minimum = static_cast<double>(read_integer_detail(details, MIN_WALL_PERCENT));
+    const auto configured_minimum = static_cast<double>(read_integer_detail(details, PREDICTIVE_MIN_WALL_PERCENT));
     // The moving wall never goes past the base wall.
     return {.base = base, .minimum = std::min(configured_minimum, std::max(LOWEST_WALL_PERCENT, base - 1.0))};
 }
@@ -43,7 +43,7 @@ double smoothed_wall(const BrakePredictiveState& state, double target, const Wal
 {
     double wall = target;
     if (state.wall_smoothed >= 0.0) {
-        const double rate = target < state.wall_smoothed ? WALL_APPROACH_RATE : WALL_RETREAT_RATE;
+        const double rate = target < state.wall_smoothed ? PREDICTIVE_WALL_APPROACH_RATE : PREDICTIVE_WALL_RETREAT_RATE;
         wall = state.wall_smoothed + (target - state.wall_smoothed) * rate;
     }
     return std::clamp(wall, limits.minimum, 100.0);
@@ -73,14 +73,14 @@ BrakeWallTarget brake_predictive_target(const TriggerFrameContext& context, cons
                                         BrakePredictiveState& state, TriggerForceState& force_state)
 {
     const WallLimits limits = read_wall_limits(details);
-    const double base_force = 255.0 * static_cast<double>(read_integer_detail(details, FORCE_PERCENT)) / 100.0;
+    const double base_force = percent_of_full_force(details, PREDICTIVE_FORCE_PERCENT);
     if (frame_value(context.frame.handbrake) >= 1.0) {
         force_state.active = false;
         store_wall(state, limits.base);
         return {.force = static_cast<int>(round_half_even_to_int(base_force)), .pulse = {}};
     }
     const double pedal = pedal_percent(context.frame.brake);
-    const auto strength = static_cast<double>(read_integer_detail(details, PREDICTION_STRENGTH_PERCENT));
+    const auto strength = static_cast<double>(read_integer_detail(details, BRAKE_PREDICTION_STRENGTH_PERCENT));
     const double risk = predictive_brake_risk(context.frame, pedal);
     const double target = std::max(limits.minimum, std::min(100.0, limits.base - strength * risk));
     const double wall = smoothed_wall(state, target, limits);

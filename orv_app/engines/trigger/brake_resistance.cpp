@@ -3,13 +3,14 @@
 #include "common/numeric.h"
 #include "engines/trigger/front_slip_level.h"
 #include "engines/trigger/trigger_effect_names.h"
+#include "engines/trigger/trigger_force_rules.h"
 #include "engines/trigger/trigger_frame_readings.h"
 
 namespace orv {
 
 namespace {
 
-constexpr IntegerDetail FORCE_PERCENT{"force_percent", 70, 0, 100};
+constexpr IntegerDetail RESISTANCE_FORCE_PERCENT{"force_percent", 70, 0, 100};
 // A resting foot does not brake: below this the wall ignores slip.
 constexpr double SLIP_RESPONSE_MIN_PEDAL_PERCENT = 10.0;
 
@@ -31,7 +32,7 @@ bool brake_slip_release_enabled(const DetailsMap* details)
 
 BrakeWallTarget brake_resistance_target(const TriggerFrameContext& context, const DetailsMap* details)
 {
-    const double full_force = 255.0 * static_cast<double>(read_integer_detail(details, FORCE_PERCENT)) / 100.0;
+    const double full_force = percent_of_full_force(details, RESISTANCE_FORCE_PERCENT);
     if (!slip_response_applies(context, details)) {
         return {.force = static_cast<int>(round_half_even_to_int(full_force)), .pulse = {}};
     }

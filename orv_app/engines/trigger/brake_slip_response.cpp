@@ -3,6 +3,7 @@
 #include "common/numeric.h"
 #include "engines/trigger/trigger_detail_reading.h"
 #include "engines/trigger/trigger_effect_names.h"
+#include "engines/trigger/trigger_force_rules.h"
 #include "engines/trigger/trigger_pulse_style.h"
 
 #include <algorithm>
@@ -23,11 +24,6 @@ constexpr IntegerDetail SLIP_STRONG_PULSE_RATE{"slip_strong_pulse_rate", 80, 1, 
 constexpr IntegerDetail SLIP_SOFT_PULSE_AMPLITUDE{"slip_soft_pulse_amplitude", 2, 1, 8};
 constexpr IntegerDetail SLIP_SOFT_PULSE_FREQUENCY{"slip_soft_pulse_frequency", 40, 1, NATIVE_SOFT_PULSE_FREQUENCY_MAX};
 constexpr IntegerDetail SLIP_SOFT_PULSE_START_ZONE{"slip_soft_pulse_start_zone", 0, 0, 9};
-
-double percent_of_full_force(const DetailsMap* details, const IntegerDetail& detail)
-{
-    return 255.0 * static_cast<double>(read_integer_detail(details, detail)) / 100.0;
-}
 
 // The resistance itself beats between a high and a low level.
 double pulse_kick_force(const DetailsMap* details, double now_seconds)

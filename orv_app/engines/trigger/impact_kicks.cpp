@@ -21,7 +21,7 @@ constexpr IntegerDetail TICK_FREQUENCY{"slip_soft_pulse_frequency", 40, 1, 180};
 constexpr IntegerDetail TICK_START_ZONE{"slip_soft_pulse_start_zone", 0, 0, 9};
 // Both one-shots reuse the soft onset key as their length; unlike a force's
 // onset it cannot be 0, a kick needs time to be felt.
-constexpr IntegerDetail KICK_DURATION_MS{"smooth_start_ms", 80, 40, 300};
+constexpr IntegerDetail IMPACT_KICK_DURATION_MS{"smooth_start_ms", 80, 40, 300};
 
 // Below these powers an impact is a brush the trigger should not report.
 constexpr double COLLISION_MIN_POWER = 0.14;
@@ -65,7 +65,7 @@ std::optional<OutputEventPayload> collision_kick_payload(
         {
             {"side", collision_side(context.frame)},
             {"strength", strength},
-            {"durationMs", read_integer_detail(details, KICK_DURATION_MS)},
+            {"durationMs", read_integer_detail(details, IMPACT_KICK_DURATION_MS)},
         },
         context.wall_clock);
 }
@@ -85,7 +85,7 @@ std::optional<OutputEventPayload> impact_tick_payload(
             {"amp", amplitude},
             {"freq", read_integer_detail(details, TICK_FREQUENCY)},
             {"startZone", read_integer_detail(details, TICK_START_ZONE)},
-            {"durationMs", read_integer_detail(details, KICK_DURATION_MS)},
+            {"durationMs", read_integer_detail(details, IMPACT_KICK_DURATION_MS)},
         },
         context.wall_clock);
 }

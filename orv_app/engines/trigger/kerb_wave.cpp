@@ -21,7 +21,7 @@ constexpr IntegerDetail HIGH_AMPLITUDE{"kerb_l_high_amp", 5, 1, 8};
 // are the fallbacks of the shared ones.
 constexpr IntegerDetail LEGACY_LOW_FREQUENCY{"kerb_l_low_hz", 24, 1, 180};
 constexpr IntegerDetail LEGACY_HIGH_FREQUENCY{"kerb_l_high_hz", 70, 1, 180};
-constexpr IntegerDetail START_PERCENT{"kerb_l_start_percent", 0, 0, 100};
+constexpr IntegerDetail KERB_START_PERCENT{"kerb_l_start_percent", 0, 0, 100};
 constexpr std::int64_t FREQUENCY_MIN = 1;
 constexpr std::int64_t FREQUENCY_MAX = 180;
 constexpr std::int64_t AMPLITUDE_MAX = 8;
@@ -58,7 +58,7 @@ std::int64_t shared_frequency_detail(const DetailsMap* details, std::string_view
 
 std::int64_t start_zone(const DetailsMap* details)
 {
-    const double percent = static_cast<double>(read_integer_detail(details, START_PERCENT));
+    const double percent = static_cast<double>(read_integer_detail(details, KERB_START_PERCENT));
     return std::clamp<std::int64_t>(round_half_even_to_int(percent / 100.0 * 9.0), 0, START_ZONE_MAX);
 }
 

@@ -13,7 +13,7 @@ namespace orv {
 
 namespace {
 
-constexpr IntegerDetail START_PERCENT{"start_percent", 90, 80, 99};
+constexpr IntegerDetail REV_LIMIT_START_PERCENT{"start_percent", 90, 80, 99};
 constexpr IntegerDetail STRONG_PULSE_AMPLITUDE{"slip_strong_pulse_amplitude", 80, 1, 255};
 constexpr IntegerDetail STRONG_PULSE_RATE{"slip_strong_pulse_rate", 80, 1, 255};
 // The soft amplitude falls back to 3 where it sizes the force and to 2
@@ -23,17 +23,11 @@ constexpr IntegerDetail PULSE_SOFT_PULSE_AMPLITUDE{"slip_soft_pulse_amplitude", 
 constexpr IntegerDetail SOFT_PULSE_FREQUENCY{"slip_soft_pulse_frequency", 40, 1, NATIVE_SOFT_PULSE_FREQUENCY_MAX};
 constexpr IntegerDetail SOFT_PULSE_START_ZONE{"slip_soft_pulse_start_zone", 0, 0, 9};
 
-constexpr double MAX_REV_RATIO = 1.25;
-constexpr int MAX_SOFT_AMPLITUDE = 8;
+constexpr double REV_LIMIT_MAX_REV_RATIO = 1.25;
 
 int rounded_int(double value)
 {
     return static_cast<int>(round_half_even_to_int(value));
-}
-
-double read_detail_number(const DetailsMap* details, const IntegerDetail& detail)
-{
-    return static_cast<double>(read_integer_detail(details, detail));
 }
 
 bool strong_style(const DetailsMap* details)
@@ -46,9 +40,9 @@ bool strong_style(const DetailsMap* details)
 double limit_gate(const TelemetryFrame& frame, const DetailsMap* details)
 {
     const double rev_ratio =
-        clamp_finite(frame_value(frame.rpm) / std::max(1.0, frame_value(frame.max_rpm)), 0.0, MAX_REV_RATIO);
+        clamp_finite(frame_value(frame.rpm) / std::max(1.0, frame_value(frame.max_rpm)), 0.0, REV_LIMIT_MAX_REV_RATIO);
     const double throttle_gate = smoothstep(0.08, 0.30, pedal_fraction(frame.throttle));
-    const double start_ratio = read_detail_number(details, START_PERCENT) / 100.0;
+    const double start_ratio = read_detail_number(details, REV_LIMIT_START_PERCENT) / 100.0;
     return smoothstep(start_ratio, 1.0, rev_ratio) * throttle_gate;
 }
 
@@ -68,7 +62,7 @@ TriggerPulseOutput soft_rev_pulse(const DetailsMap* details, int target_force)
 {
     const double amplitude = read_detail_number(details, PULSE_SOFT_PULSE_AMPLITUDE);
     const double gate = std::clamp(target_force / std::max(1.0, 255.0 * amplitude / 8.0), 0.0, 1.0);
-    const int soft_amplitude = std::clamp(rounded_int(amplitude * gate), 0, MAX_SOFT_AMPLITUDE);
+    const int soft_amplitude = std::clamp(rounded_int(amplitude * gate), 0, SOFT_PULSE_AMPLITUDE_MAX);
     if (soft_amplitude == 0) {
         return {};
     }

@@ -11,7 +11,7 @@ namespace orv {
 
 namespace {
 
-constexpr IntegerDetail KICK_DURATION_MS{"kick_strong_pulse_duration_ms", 45, 0, 180};
+constexpr IntegerDetail HOWL_KICK_DURATION_MS{"kick_strong_pulse_duration_ms", 45, 0, 180};
 constexpr IntegerDetail KICK_STRENGTH_PERCENT{"kick_strong_pulse_strength", 65, 0, 100};
 constexpr IntegerDetail KICK_FREQUENCY_HZ{"kick_strong_pulse_hz", 110, 1, NATIVE_SOFT_PULSE_FREQUENCY_MAX};
 constexpr IntegerDetail HOWL_DURATION_MS{"howl_duration_ms", 360, 40, 1200};
@@ -29,11 +29,6 @@ constexpr double WOBBLE_PITCH_HZ = 12.0;
 constexpr double WOBBLE_AMPLITUDE_SHARE = 0.16;
 constexpr double MIN_HOWL_SECONDS = 0.001;
 
-double read_detail_number(const DetailsMap* details, const IntegerDetail& detail)
-{
-    return static_cast<double>(read_integer_detail(details, detail));
-}
-
 int rounded_within(double value, int minimum, int maximum)
 {
     return static_cast<int>(std::clamp<std::int64_t>(round_half_even_to_int(value), minimum, maximum));
@@ -42,7 +37,7 @@ int rounded_within(double value, int minimum, int maximum)
 void start_howl(double now_seconds, const DetailsMap* details, ShiftDownHowlState& state)
 {
     state.started_at = now_seconds;
-    state.kick_until = now_seconds + read_detail_number(details, KICK_DURATION_MS) / 1000.0;
+    state.kick_until = now_seconds + read_detail_number(details, HOWL_KICK_DURATION_MS) / 1000.0;
     state.howl_until = state.kick_until + read_detail_number(details, HOWL_DURATION_MS) / 1000.0;
     state.start_zone = static_cast<int>(read_integer_detail(details, HOWL_START_ZONE));
 }

@@ -19,8 +19,6 @@ namespace {
 constexpr std::array<std::string_view, 5> THROTTLE_EFFECT_NAMES{
     THROTTLE_PRESSURE, THROTTLE_TRACTION, ACCEL_G_PUNCH, RPM_REV_LIMIT, SHIFT_DOWN_HOWL};
 constexpr std::int64_t THROTTLE_PRESSURE_FORCE_PERCENT_FALLBACK = 35;
-// A wall the debug HUD shows at the end of the travel is no wall at all.
-constexpr double NO_WALL_PERCENT = 100.0;
 
 struct ThrottleEffectsEnabled {
     bool pressure = false;
@@ -75,8 +73,8 @@ ThrottleTimeSteps advance_throttle_time_steps(ThrottleChannelState& state, doubl
     };
 }
 
-int sent_force(const TriggerFrameContext& context, std::string_view name, int target, TriggerForceState& state,
-               double dt_seconds)
+int throttle_sent_force(const TriggerFrameContext& context, std::string_view name, int target,
+                        TriggerForceState& state, double dt_seconds)
 {
     return faded_smoothed_force(state, target, context.gain(name), context.details(name), dt_seconds);
 }
@@ -86,7 +84,8 @@ void run_throttle_pressure(const TriggerFrameContext& context, ThrottleChannelSt
 {
     const int target = pedal_pressure_target_force(pedal_percent(context.frame.throttle),
         context.details(THROTTLE_PRESSURE), THROTTLE_PRESSURE_FORCE_PERCENT_FALLBACK, state.throttle_pressure);
-    outputs.pressure_force = sent_force(context, THROTTLE_PRESSURE, target, state.throttle_pressure, dt_seconds);
+    outputs.pressure_force =
+        throttle_sent_force(context, THROTTLE_PRESSURE, target, state.throttle_pressure, dt_seconds);
 }
 
 void run_throttle_traction(const TriggerFrameContext& context, ThrottleChannelState& state, double dt_seconds,
@@ -94,7 +93,8 @@ void run_throttle_traction(const TriggerFrameContext& context, ThrottleChannelSt
 {
     const int target = throttle_traction_target_force(
         context, context.details(THROTTLE_TRACTION), state.throttle_traction_state, state.throttle_traction);
-    outputs.traction_force = sent_force(context, THROTTLE_TRACTION, target, state.throttle_traction, dt_seconds);
+    outputs.traction_force =
+        throttle_sent_force(context, THROTTLE_TRACTION, target, state.throttle_traction, dt_seconds);
     outputs.traction_pulse =
         apply_pulse_gain(state.throttle_traction_state.pulse_output, context.gain(THROTTLE_TRACTION));
 }
@@ -104,7 +104,7 @@ void run_accel_g_punch(const TriggerFrameContext& context, ThrottleChannelState&
 {
     const DetailsMap* details = context.details(ACCEL_G_PUNCH);
     const int target = accel_g_punch_target_force(context, details, state.accel_g_punch_state);
-    outputs.punch_force = sent_force(context, ACCEL_G_PUNCH, target, state.accel_g_punch, dt_seconds);
+    outputs.punch_force = throttle_sent_force(context, ACCEL_G_PUNCH, target, state.accel_g_punch, dt_seconds);
     outputs.punch_pulse = apply_pulse_gain(
         accel_g_punch_pulse_output(details, state.accel_g_punch_state.last_pulse_level), context.gain(ACCEL_G_PUNCH));
 }
@@ -114,7 +114,7 @@ void run_rpm_rev_limit(const TriggerFrameContext& context, ThrottleChannelState&
 {
     const DetailsMap* details = context.details(RPM_REV_LIMIT);
     const int target = rpm_rev_limit_target_force(context.frame, details);
-    outputs.rev_limit_force = sent_force(context, RPM_REV_LIMIT, target, state.rpm_rev_limit, dt_seconds);
+    outputs.rev_limit_force = throttle_sent_force(context, RPM_REV_LIMIT, target, state.rpm_rev_limit, dt_seconds);
     // The pulse follows the target before gain; the gain then fades it
     // exactly as it fades the force.
     outputs.rev_limit_pulse =

@@ -12,13 +12,13 @@ namespace orv {
 
 namespace {
 
-constexpr IntegerDetail FORCE_PERCENT{"force_percent", 35, 0, 100};
-constexpr IntegerDetail MIN_WALL_PERCENT{"max_percent", 45, 20, 95};
-constexpr IntegerDetail PREDICTION_STRENGTH_PERCENT{"wall_percent", 35, 0, 60};
+constexpr IntegerDetail TRACTION_FORCE_PERCENT{"force_percent", 35, 0, 100};
+constexpr IntegerDetail TRACTION_MIN_WALL_PERCENT{"max_percent", 45, 20, 95};
+constexpr IntegerDetail TRACTION_PREDICTION_STRENGTH_PERCENT{"wall_percent", 35, 0, 60};
 constexpr DecimalDetail SLIP_END_THRESHOLD{"slip_end_threshold", 2.2, 0.1, 5.0};
-constexpr IntegerDetail SLIP_DROP_LOW_PERCENT{"slip_drop_low_percent", 0, 0, 100};
-constexpr IntegerDetail SLIP_PULSE_START_PERCENT{"slip_pulse_start_percent", 15, 10, 99};
-constexpr IntegerDetail SLIP_PULSE_END_PERCENT{"slip_pulse_end_percent", 100, 100, 150};
+constexpr IntegerDetail TRACTION_SLIP_DROP_LOW_PERCENT{"slip_drop_low_percent", 0, 0, 100};
+constexpr IntegerDetail TRACTION_SLIP_PULSE_START_PERCENT{"slip_pulse_start_percent", 15, 10, 99};
+constexpr IntegerDetail TRACTION_SLIP_PULSE_END_PERCENT{"slip_pulse_end_percent", 100, 100, 150};
 
 // A resting foot or a car at a standstill: nothing to feel, and the slip
 // figures of a stopped car are noise.
@@ -30,8 +30,8 @@ constexpr double MIN_SLIP_OFF_MARGIN = 0.1;
 constexpr double WALL_REST_PERCENT = 100.0;
 // The wall comes forward quickly as the wheels start to spin and goes back
 // slowly, so a brief grip recovery does not make it wander.
-constexpr double WALL_APPROACH_RATE = 0.30;
-constexpr double WALL_RETREAT_RATE = 0.12;
+constexpr double TRACTION_WALL_APPROACH_RATE = 0.30;
+constexpr double TRACTION_WALL_RETREAT_RATE = 0.12;
 // Once the pedal is this close to the wall the player feels at least the
 // floor share of the full force, spin or no spin.
 constexpr double WALL_REACH_MARGIN_PERCENT = 18.0;
@@ -92,12 +92,12 @@ double traction_risk(double pedal, double speed_kmh, const DrivenSlip& slip, dou
 // Moves the wall towards its target for this risk and stores it.
 double update_traction_wall(ThrottleTractionState& state, const DetailsMap* details, double risk)
 {
-    const auto minimum = static_cast<double>(read_integer_detail(details, MIN_WALL_PERCENT));
-    const auto strength = static_cast<double>(read_integer_detail(details, PREDICTION_STRENGTH_PERCENT));
+    const auto minimum = static_cast<double>(read_integer_detail(details, TRACTION_MIN_WALL_PERCENT));
+    const auto strength = static_cast<double>(read_integer_detail(details, TRACTION_PREDICTION_STRENGTH_PERCENT));
     const double target = std::max(minimum, std::min(WALL_REST_PERCENT, WALL_REST_PERCENT - strength * risk));
     double wall = target;
     if (traction_wall_known(state)) {
-        const double rate = target < state.wall_smoothed ? WALL_APPROACH_RATE : WALL_RETREAT_RATE;
+        const double rate = target < state.wall_smoothed ? TRACTION_WALL_APPROACH_RATE : TRACTION_WALL_RETREAT_RATE;
         wall = state.wall_smoothed + (target - state.wall_smoothed) * rate;
     }
     wall = std::clamp(wall, minimum, WALL_REST_PERCENT);
@@ -106,17 +106,12 @@ double update_traction_wall(ThrottleTractionState& state, const DetailsMap* deta
     return wall;
 }
 
-double percent_of_full_force(const DetailsMap* details, const IntegerDetail& detail)
-{
-    return 255.0 * static_cast<double>(read_integer_detail(details, detail)) / 100.0;
-}
-
 // Full force scaled by the risk, with a floor once the pedal reaches the wall.
 double wall_force(const DetailsMap* details, double pedal, double wall, double risk)
 {
     const bool pedal_at_wall = pedal >= std::max(MIN_WALL_REACH_PERCENT, wall - WALL_REACH_MARGIN_PERCENT);
     const double gate = pedal_at_wall ? std::max(WALL_FORCE_FLOOR, risk) : risk;
-    return percent_of_full_force(details, FORCE_PERCENT) * std::clamp(gate, 0.0, 1.0);
+    return percent_of_full_force(details, TRACTION_FORCE_PERCENT) * std::clamp(gate, 0.0, 1.0);
 }
 
 // The slip pulses warn between `slip_pulse_start_percent` and
@@ -127,8 +122,8 @@ bool in_warning_window(const DetailsMap* details, double slip_ratio, double slip
         return false;
     }
     const double level = slip_ratio / std::max(0.1, slip_threshold);
-    const double start = static_cast<double>(read_integer_detail(details, SLIP_PULSE_START_PERCENT)) / 100.0;
-    const double end = static_cast<double>(read_integer_detail(details, SLIP_PULSE_END_PERCENT)) / 100.0;
+    const double start = static_cast<double>(read_integer_detail(details, TRACTION_SLIP_PULSE_START_PERCENT)) / 100.0;
+    const double end = static_cast<double>(read_integer_detail(details, TRACTION_SLIP_PULSE_END_PERCENT)) / 100.0;
     return level >= start && level < end;
 }
 
@@ -178,7 +173,7 @@ int throttle_traction_target_force(const TriggerFrameContext& context, const Det
     const double risk = traction_risk(pedal, speed, slip, thresholds.slip);
     const double wall = update_traction_wall(state, details, risk);
     if (slip.ratio >= thresholds.slip_off) {
-        return rounded_force(percent_of_full_force(details, SLIP_DROP_LOW_PERCENT));
+        return rounded_force(percent_of_full_force(details, TRACTION_SLIP_DROP_LOW_PERCENT));
     }
     double force = wall_force(details, pedal, wall, risk);
     if (in_warning_window(details, slip.ratio, thresholds.slip)) {

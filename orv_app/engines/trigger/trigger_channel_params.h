@@ -7,6 +7,9 @@
 
 namespace orv {
 
+// A wall the debug HUD shows at the end of the travel is no wall at all.
+inline constexpr double NO_WALL_PERCENT = 100.0;
+
 // The builder parameters both trigger channels share: the force, the pulse
 // and, when a wall is shown, its calibrated start byte. `Params` is the brake
 // or the throttle builder's parameter record.

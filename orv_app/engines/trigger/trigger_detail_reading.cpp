@@ -56,6 +56,11 @@ std::int64_t read_integer_detail(const DetailsMap* details, const IntegerDetail&
     return std::clamp(round_half_even_to_int(value), detail.minimum, detail.maximum);
 }
 
+double read_detail_number(const DetailsMap* details, const IntegerDetail& detail)
+{
+    return static_cast<double>(read_integer_detail(details, detail));
+}
+
 double read_decimal_detail(const DetailsMap* details, const DecimalDetail& detail)
 {
     const double value = finite_detail_number(details, detail.key).value_or(detail.fallback);

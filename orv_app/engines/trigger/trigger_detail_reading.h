@@ -33,6 +33,9 @@ struct DecimalDetail {
 // a broken preset can never push NaN or an infinity into a force.
 std::int64_t read_integer_detail(const DetailsMap* details, const IntegerDetail& detail);
 
+// read_integer_detail as a double, for the rules' arithmetic.
+double read_detail_number(const DetailsMap* details, const IntegerDetail& detail);
+
 // As read_integer_detail, without the rounding.
 double read_decimal_detail(const DetailsMap* details, const DecimalDetail& detail);
 

@@ -42,5 +42,6 @@ inline constexpr std::string_view SLIP_RESPONSE_OFF = "Off";
 // Upper bounds of the pulse details the output server can play.
 inline constexpr int SLIP_PULSE_RATE_MAX = 120;
 inline constexpr int NATIVE_SOFT_PULSE_FREQUENCY_MAX = 180;
+inline constexpr int SOFT_PULSE_AMPLITUDE_MAX = 8;
 
 }  // namespace orv

@@ -31,6 +31,11 @@ PedalHysteresis pedal_hysteresis(bool was_active, double pedal_percent, double s
     return {.active = active, .release_point = release_point};
 }
 
+double percent_of_full_force(const DetailsMap* details, const IntegerDetail& detail)
+{
+    return 255.0 * read_detail_number(details, detail) / 100.0;
+}
+
 int apply_force_gain(double force, double gain)
 {
     const double bounded_gain = clamp_finite(gain, 0.0, 1.0);

@@ -37,6 +37,9 @@ struct PedalHysteresis {
 // one holds until the pedal falls below the release point.
 PedalHysteresis pedal_hysteresis(bool was_active, double pedal_percent, double start_percent);
 
+// A percent detail as that share of the full force, 255.
+double percent_of_full_force(const DetailsMap* details, const IntegerDetail& detail);
+
 // round(force x gain) with the gain clamped to 0..1 and the result to 0..255.
 // A positive force under a positive gain never rounds away to 0: a faded
 // effect stays felt.

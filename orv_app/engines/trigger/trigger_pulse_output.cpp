@@ -1,6 +1,7 @@
 #include "engines/trigger/trigger_pulse_output.h"
 
 #include "common/numeric.h"
+#include "engines/trigger/trigger_effect_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@ namespace orv {
 
 namespace {
 
-constexpr int MAX_SOFT_AMPLITUDE = 8;
 constexpr int MAX_ZONE = 9;
 
 int rounded_within(double value, int minimum, int maximum)
@@ -33,7 +33,8 @@ int percent_to_soft_amplitude(double percent)
     if (whole_percent == 0) {
         return 0;
     }
-    return rounded_within(static_cast<double>(whole_percent) * MAX_SOFT_AMPLITUDE / 100.0, 1, MAX_SOFT_AMPLITUDE);
+    return rounded_within(
+        static_cast<double>(whole_percent) * SOFT_PULSE_AMPLITUDE_MAX / 100.0, 1, SOFT_PULSE_AMPLITUDE_MAX);
 }
 
 int soft_pulse_start_zone(double wall_percent, double margin_zones)
@@ -49,7 +50,7 @@ TriggerPulseOutput apply_pulse_gain(const TriggerPulseOutput& pulse, double gain
     TriggerPulseOutput faded;
     faded.display = faded_amplitude(pulse.display, bounded_gain, 255);
     faded.pulse = faded_amplitude(pulse.pulse, bounded_gain, 255);
-    faded.vibrate_amp = faded_amplitude(pulse.vibrate_amp, bounded_gain, MAX_SOFT_AMPLITUDE);
+    faded.vibrate_amp = faded_amplitude(pulse.vibrate_amp, bounded_gain, SOFT_PULSE_AMPLITUDE_MAX);
     if (faded.pulse > 0) {
         faded.pulse_rate = pulse.pulse_rate;
     }

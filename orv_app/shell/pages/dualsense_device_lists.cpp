@@ -21,9 +21,9 @@ namespace orv {
 namespace {
 
 constexpr int LISTS_SPACING = 8;
-constexpr int LIST_MINIMUM_HEIGHT = 196;
+constexpr int DEVICE_LIST_MINIMUM_HEIGHT = 196;
 constexpr int CANDIDATES_STRETCH = 7;
-constexpr int REGISTERED_STRETCH = 3;
+constexpr int DEVICE_REGISTERED_STRETCH = 3;
 constexpr int LIST_INNER_MARGIN = 6;
 constexpr int ENTRY_SPACING = 2;
 
@@ -50,7 +50,7 @@ QFrame* device_list_frame()
 {
     auto* frame = new QFrame();
     frame->setObjectName(QStringLiteral("DeviceList"));
-    frame->setMinimumHeight(LIST_MINIMUM_HEIGHT);
+    frame->setMinimumHeight(DEVICE_LIST_MINIMUM_HEIGHT);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -160,7 +160,7 @@ QWidget* build_dualsense_device_lists(const DualSensePageOperations& operations,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(LISTS_SPACING);
     layout->addWidget(candidates_list(operations, state, languages), CANDIDATES_STRETCH);
-    layout->addWidget(registered_list(operations, state, languages), REGISTERED_STRETCH);
+    layout->addWidget(registered_list(operations, state, languages), DEVICE_REGISTERED_STRETCH);
     return row;
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int BUTTON_HEIGHT = 22;
 // Enough for the ellipsis and a letter or two; the list gives the rest.
-constexpr int MINIMUM_WIDTH = 40;
+constexpr int NAME_BUTTON_MINIMUM_WIDTH = 40;
 
 // A button reads "&" as the mark of a shortcut letter; in a device name it
 // is a plain character.
@@ -35,12 +35,12 @@ DeviceNameButton::DeviceNameButton(const QString& name, const QString& tooltip)
 
 QSize DeviceNameButton::minimumSizeHint() const
 {
-    return {MINIMUM_WIDTH, BUTTON_HEIGHT};
+    return {NAME_BUTTON_MINIMUM_WIDTH, BUTTON_HEIGHT};
 }
 
 QSize DeviceNameButton::sizeHint() const
 {
-    return {MINIMUM_WIDTH, BUTTON_HEIGHT};
+    return {NAME_BUTTON_MINIMUM_WIDTH, BUTTON_HEIGHT};
 }
 
 void DeviceNameButton::resizeEvent(QResizeEvent* event)

@@ -9,7 +9,7 @@ namespace orv {
 
 namespace {
 
-constexpr int MINIMUM_WIDTH = 40;
+constexpr int NAME_LABEL_MINIMUM_WIDTH = 40;
 
 }  // namespace
 
@@ -23,12 +23,12 @@ DeviceNameLabel::DeviceNameLabel(const QString& name, const QString& tooltip)
 
 QSize DeviceNameLabel::minimumSizeHint() const
 {
-    return {MINIMUM_WIDTH, QLabel::minimumSizeHint().height()};
+    return {NAME_LABEL_MINIMUM_WIDTH, QLabel::minimumSizeHint().height()};
 }
 
 QSize DeviceNameLabel::sizeHint() const
 {
-    return {MINIMUM_WIDTH, QLabel::sizeHint().height()};
+    return {NAME_LABEL_MINIMUM_WIDTH, QLabel::sizeHint().height()};
 }
 
 void DeviceNameLabel::resizeEvent(QResizeEvent* event)

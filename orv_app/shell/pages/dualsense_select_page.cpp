@@ -20,9 +20,9 @@ namespace {
 
 constexpr int PAGE_SPACING = 10;
 constexpr int PANEL_STRETCH = 14;
-constexpr int PANEL_MARGIN_X = 14;
-constexpr int PANEL_MARGIN_Y = 12;
-constexpr int PANEL_SPACING = 9;
+constexpr int SELECT_PAGE_PANEL_MARGIN_X = 14;
+constexpr int SELECT_PAGE_PANEL_MARGIN_Y = 12;
+constexpr int SELECT_PAGE_PANEL_SPACING = 9;
 constexpr int ACTION_ROW_SPACING = 6;
 
 QLabel* page_label(const QString& text, const char* object_name)
@@ -121,8 +121,9 @@ QFrame* select_panel(const DualSensePageOperations& operations, const AppState& 
     auto* panel = new QFrame();
     panel->setObjectName(QStringLiteral("Panel"));
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(PANEL_MARGIN_X, PANEL_MARGIN_Y, PANEL_MARGIN_X, PANEL_MARGIN_Y);
-    layout->setSpacing(PANEL_SPACING);
+    layout->setContentsMargins(SELECT_PAGE_PANEL_MARGIN_X, SELECT_PAGE_PANEL_MARGIN_Y, SELECT_PAGE_PANEL_MARGIN_X,
+                               SELECT_PAGE_PANEL_MARGIN_Y);
+    layout->setSpacing(SELECT_PAGE_PANEL_SPACING);
     add_heading(layout, languages);
     layout->addWidget(build_dualsense_device_lists(operations, state, languages), 1);
     layout->addWidget(page_label(ui_text(QStringLiteral("Current candidates are refreshed from Windows. Registered "

@@ -16,10 +16,10 @@ namespace orv {
 
 namespace {
 
-constexpr int MINIMUM_WIDTH = 520;
+constexpr int LOW_BOOST_MINIMUM_WIDTH = 520;
 constexpr int SLIDER_MINIMUM_WIDTH = 330;
 constexpr int BADGE_WIDTH = 52;
-constexpr int ROW_SPACING = 10;
+constexpr int LOW_BOOST_ROW_SPACING = 10;
 constexpr int SPACING = 11;
 
 QLabel* text_label(const QString& text, const char* object_name, bool wrap)
@@ -53,7 +53,7 @@ HapticLowBoostDialog::HapticLowBoostDialog(std::int64_t stored_gain, const QStri
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setWindowTitle(low_boost_text(language_, "title"));
-    setMinimumWidth(MINIMUM_WIDTH);
+    setMinimumWidth(LOW_BOOST_MINIMUM_WIDTH);
     build(stored_gain);
     preview(slider_->value());
 }
@@ -68,7 +68,7 @@ void HapticLowBoostDialog::build(std::int64_t stored_gain)
     layout->addWidget(text_label(low_boost_text(language_, "gain"), "OptionLabel", false));
 
     auto* gain_row = new QHBoxLayout();
-    gain_row->setSpacing(ROW_SPACING);
+    gain_row->setSpacing(LOW_BOOST_ROW_SPACING);
     slider_ = new NoWheelSlider(Qt::Horizontal);
     slider_->setRange(0, GAIN_MAX);
     slider_->setSingleStep(1);

@@ -21,7 +21,7 @@ namespace orv {
 namespace {
 
 constexpr int EQ_BUTTON_GAP = 22;
-constexpr int EFFECT_ROW_SPACING = 2;
+constexpr int HAPTIC_EFFECT_ROW_SPACING = 2;
 
 QWidget* strength_line(const PageCallbacks& callbacks, const AppState& state, const InterfaceLanguages& languages)
 {
@@ -79,7 +79,7 @@ QWidget* build_haptic_panel(const PageCallbacks& callbacks, const AppState& stat
     PanelFrame frame = make_panel_frame(ui_text(QStringLiteral("Haptic Effects"), languages.main),
                                         QStringLiteral("haptic_effects"));
     frame.header->addWidget(strength_line(callbacks, state, languages));
-    frame.canvas->setSpacing(EFFECT_ROW_SPACING);
+    frame.canvas->setSpacing(HAPTIC_EFFECT_ROW_SPACING);
     for (const auto& [name, setting] : state.haptic_effects) {
         frame.canvas->addWidget(
             effect_row(callbacks, name, setting, name == state.selected_haptic_effect, languages));

@@ -29,8 +29,8 @@ namespace orv {
 
 namespace {
 
-constexpr int PANEL_SPACING = 8;
-constexpr int CARD_SPACING = 10;
+constexpr int DASHBOARD_PANEL_SPACING = 8;
+constexpr int DASHBOARD_CARD_SPACING = 10;
 constexpr int GRID_COLUMNS = 2;
 constexpr int GRID_SPACING_ACROSS = 12;
 constexpr int GRID_SPACING_DOWN = 8;
@@ -137,7 +137,7 @@ QGridLayout* hud_grid(const PageCallbacks& callbacks, const HudState& hud, bool 
 
 QHBoxLayout* card_row(const PageCallbacks& callbacks, const HudState& hud, const InterfaceLanguages& languages)
 {
-    QHBoxLayout* row = control_row(CARD_SPACING);
+    QHBoxLayout* row = control_row(DASHBOARD_CARD_SPACING);
     row->addWidget(build_hud_global_card(callbacks, languages), 1);
     row->addWidget(build_hud_units_card(callbacks, hud, languages), 1);
     return row;
@@ -159,7 +159,7 @@ QWidget* build_hud_dashboard_page(const PageCallbacks& callbacks, const AppState
     panel->setObjectName(QStringLiteral("Panel"));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(14, 12, 14, 12);
-    layout->setSpacing(PANEL_SPACING);
+    layout->setSpacing(DASHBOARD_PANEL_SPACING);
 
     layout->addWidget(labelled(ui_text(QStringLiteral("HUD Dashboard"), languages.main), "PanelTitle"));
     const HudDashboardToolbar toolbar = build_hud_dashboard_toolbar(callbacks, state.hud, languages);

@@ -34,7 +34,7 @@ constexpr int VOLUME_SLIDER_WIDTH = 160;
 constexpr int VOLUME_FIELD_WIDTH = 58;
 constexpr int LOWEST_VOLUME = 0;
 constexpr int HIGHEST_VOLUME = 100;
-constexpr int ROW_SPACING = 8;
+constexpr int OUTPUT_CARD_ROW_SPACING = 8;
 constexpr int GRID_SPACING = 6;
 
 // An ON/OFF toggle calling `key` (also its tooltip's key), with its label
@@ -48,7 +48,7 @@ QHBoxLayout* toggle_row(const PageCallbacks& callbacks, bool on, const QString& 
     if (const std::function<void()> on_click = page_action(callbacks, key)) {
         QObject::connect(toggle, &QPushButton::clicked, toggle, on_click);
     }
-    QHBoxLayout* row = card_row(ROW_SPACING);
+    QHBoxLayout* row = card_row(OUTPUT_CARD_ROW_SPACING);
     row->addWidget(toggle);
     row->addWidget(card_label(ui_text(label, languages.main)));
     row->addStretch(1);
@@ -90,7 +90,7 @@ QGridLayout* target_grid(const PageCallbacks& callbacks, const UdpTargetCard& ta
     const QString port_key = target.field_prefix + QStringLiteral("_port");
     auto* grid = new QGridLayout();
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(ROW_SPACING);
+    grid->setHorizontalSpacing(OUTPUT_CARD_ROW_SPACING);
     grid->setVerticalSpacing(GRID_SPACING);
     grid->addWidget(card_label(ui_text(target.host_label, languages.main)), 0, 0);
     grid->addWidget(text_field(callbacks, qt_text(target.host), false, host_key + QStringLiteral("_value"),
@@ -118,7 +118,7 @@ OptionCard* udp_target_card(const PageCallbacks& callbacks, const UdpTargetCard&
 QHBoxLayout* apply_and_status_row(const PageCallbacks& callbacks, const QString& key,
                                   const InterfaceLanguages& languages, const QString& status)
 {
-    QHBoxLayout* row = card_row(ROW_SPACING);
+    QHBoxLayout* row = card_row(OUTPUT_CARD_ROW_SPACING);
     row->addWidget(card_button(ui_text(QStringLiteral("Apply"), languages.main), {APPLY_WIDTH, {}},
                                action_tooltip(key, languages.tooltip), callbacks, key));
     row->addWidget(card_status(ui_text(status, languages.main)));
@@ -178,7 +178,7 @@ NoWheelSlider* volume_slider(const PageCallbacks& callbacks, std::int64_t volume
 
 QHBoxLayout* volume_row(const PageCallbacks& callbacks, const AppState& state, const InterfaceLanguages& languages)
 {
-    QHBoxLayout* row = card_row(ROW_SPACING);
+    QHBoxLayout* row = card_row(OUTPUT_CARD_ROW_SPACING);
     row->addWidget(card_label(ui_text(QStringLiteral("Haptic Audio Volume"), languages.main)));
     row->addWidget(volume_slider(callbacks, state.options.dsx_audio_volume,
                                  action_tooltip(QStringLiteral("dsx_audio_volume"), languages.tooltip)));

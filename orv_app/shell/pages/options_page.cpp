@@ -17,12 +17,12 @@ namespace orv {
 
 namespace {
 
-constexpr int PANEL_MARGIN_X = 14;
-constexpr int PANEL_MARGIN_Y = 12;
-constexpr int PANEL_SPACING = 8;
-constexpr int TITLE_NOTE_GAP = 8;
-constexpr int CANVAS_RIGHT_MARGIN = 5;
-constexpr int CARD_SPACING = 8;
+constexpr int OPTIONS_PANEL_MARGIN_X = 14;
+constexpr int OPTIONS_PANEL_MARGIN_Y = 12;
+constexpr int OPTIONS_PANEL_SPACING = 8;
+constexpr int OPTIONS_TITLE_NOTE_GAP = 8;
+constexpr int OPTIONS_CANVAS_RIGHT_MARGIN = 5;
+constexpr int OPTIONS_CARD_SPACING = 8;
 constexpr int RELAY_CARD_PARTS = 65;
 constexpr int DSX_CARD_PARTS = 85;
 constexpr int ALL_PARTS = 100;
@@ -41,7 +41,7 @@ QHBoxLayout* header(const QString& language)
     auto* line = new QHBoxLayout();
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(title);
-    line->addSpacing(TITLE_NOTE_GAP);
+    line->addSpacing(OPTIONS_TITLE_NOTE_GAP);
     line->addWidget(note, 1);
     return line;
 }
@@ -61,7 +61,7 @@ QVBoxLayout* left_column(const PageCallbacks& callbacks, const AppState& state)
 {
     auto* column = new QVBoxLayout();
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(CARD_SPACING);
+    column->setSpacing(OPTIONS_CARD_SPACING);
     column->addWidget(window_scale_card(callbacks, state));
     column->addWidget(language_card(callbacks, state));
     return column;
@@ -72,9 +72,9 @@ QWidget* card_canvas(const PageCallbacks& callbacks, const AppState& state)
     auto* canvas = new QWidget();
     canvas->setObjectName(QStringLiteral("OptionsCanvas"));
     auto* grid = new QGridLayout(canvas);
-    grid->setContentsMargins(0, 0, CANVAS_RIGHT_MARGIN, 0);
-    grid->setHorizontalSpacing(CARD_SPACING);
-    grid->setVerticalSpacing(CARD_SPACING);
+    grid->setContentsMargins(0, 0, OPTIONS_CANVAS_RIGHT_MARGIN, 0);
+    grid->setHorizontalSpacing(OPTIONS_CARD_SPACING);
+    grid->setVerticalSpacing(OPTIONS_CARD_SPACING);
     grid->addLayout(left_column(callbacks, state), PREFERENCES_ROW, 0);
     grid->addWidget(gamepad_shortcut_card(callbacks, state), PREFERENCES_ROW, 1);
     grid->addLayout(partial_width(telemetry_relay_card(callbacks, state), RELAY_CARD_PARTS), RELAY_ROW, 0, 1, 2);
@@ -93,8 +93,9 @@ QWidget* build_options_page(const PageCallbacks& callbacks, const AppState& stat
     auto* panel = new QFrame();
     panel->setObjectName(QStringLiteral("Panel"));
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(PANEL_MARGIN_X, PANEL_MARGIN_Y, PANEL_MARGIN_X, PANEL_MARGIN_Y);
-    layout->setSpacing(PANEL_SPACING);
+    layout->setContentsMargins(OPTIONS_PANEL_MARGIN_X, OPTIONS_PANEL_MARGIN_Y, OPTIONS_PANEL_MARGIN_X,
+                               OPTIONS_PANEL_MARGIN_Y);
+    layout->setSpacing(OPTIONS_PANEL_SPACING);
     layout->addLayout(header(interface_languages(state).main));
 
     // No scroll key: every render shows the options from the top.

@@ -34,7 +34,7 @@ constexpr int SHORTCUT_DELETE_WIDTH = 54;
 constexpr int VERSION_FIELD_WIDTH = 72;
 constexpr int UPDATE_BUTTON_WIDTH = 128;
 constexpr int VERSION_CARD_MAX_HEIGHT = 112;
-constexpr int ROW_SPACING = 6;
+constexpr int PREFERENCE_CARD_ROW_SPACING = 6;
 
 // One shortcut's texts as the card shows them.
 struct ShortcutView {
@@ -100,7 +100,7 @@ QWidget* window_scale_card(const PageCallbacks& callbacks, const AppState& state
                                 ui_text(QStringLiteral("Changing the main UI scale requires an app restart."),
                                         languages.main));
     card->setMaximumHeight(SCALE_CARD_MAX_HEIGHT);
-    QHBoxLayout* row = card_row(ROW_SPACING);
+    QHBoxLayout* row = card_row(PREFERENCE_CARD_ROW_SPACING);
     for (const std::int64_t scale : MAIN_UI_SCALE_VALUES) {
         QPushButton* button = card_value_button(
             QStringLiteral("%1%").arg(scale), {SCALE_BUTTON_WIDTH, QStringLiteral("OptionField")},
@@ -119,7 +119,7 @@ QWidget* language_card(const PageCallbacks& callbacks, const AppState& state)
     const InterfaceLanguages languages = interface_languages(state);
     OptionCard* card = titled_card(QStringLiteral("Language"), {}, languages);
     card->setMaximumHeight(LANGUAGE_CARD_MAX_HEIGHT);
-    QHBoxLayout* row = card_row(ROW_SPACING);
+    QHBoxLayout* row = card_row(PREFERENCE_CARD_ROW_SPACING);
     row->addWidget(card_label(ui_text(QStringLiteral("Main UI"), languages.main)));
     row->addWidget(language_button(callbacks, state.options.main_ui_language, QStringLiteral("language_main"),
                                    action_tooltip(QStringLiteral("main_ui_language"), languages.tooltip)));
@@ -159,7 +159,7 @@ QWidget* app_version_card(const PageCallbacks& callbacks, const AppState& state)
     OptionCard* card = titled_card(QStringLiteral("App Version"),
                                    QStringLiteral("Check GitHub releases for a newer public version."), languages);
     card->setMaximumHeight(VERSION_CARD_MAX_HEIGHT);
-    QHBoxLayout* row = card_row(ROW_SPACING);
+    QHBoxLayout* row = card_row(PREFERENCE_CARD_ROW_SPACING);
     row->addWidget(card_label(ui_text(QStringLiteral("Current"), languages.main)));
     row->addWidget(card_field(qt_text(APP_VERSION), VERSION_FIELD_WIDTH));
     row->addStretch(1);

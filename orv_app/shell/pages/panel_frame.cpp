@@ -19,7 +19,7 @@ namespace orv {
 
 namespace {
 
-constexpr int PANEL_SPACING = 6;
+constexpr int FRAME_PANEL_SPACING = 6;
 constexpr int ADVANCED_ROW_SPACING = 3;
 
 }  // namespace
@@ -31,13 +31,13 @@ PanelFrame make_panel_frame(const QString& title, const QString& scroll_key)
     frame.panel->setObjectName(QStringLiteral("Panel"));
     auto* layout = new QVBoxLayout(frame.panel);
     layout->setContentsMargins(9, 8, 9, 8);
-    layout->setSpacing(PANEL_SPACING);
+    layout->setSpacing(FRAME_PANEL_SPACING);
 
     auto* title_label = new QLabel(title);
     title_label->setObjectName(QStringLiteral("PanelTitle"));
     frame.header = new QVBoxLayout();
     frame.header->setContentsMargins(0, 0, 0, 0);
-    frame.header->setSpacing(PANEL_SPACING);
+    frame.header->setSpacing(FRAME_PANEL_SPACING);
     frame.header->addWidget(title_label);
     layout->addLayout(frame.header);
 

@@ -22,10 +22,10 @@ namespace orv {
 
 namespace {
 
-constexpr int LIST_MINIMUM_HEIGHT = 202;
+constexpr int CAPTURE_LIST_MINIMUM_HEIGHT = 202;
 constexpr int LIST_SPACING = 8;
 constexpr int CANDIDATE_STRETCH = 7;
-constexpr int REGISTERED_STRETCH = 3;
+constexpr int CAPTURE_REGISTERED_STRETCH = 3;
 constexpr int BUTTON_SPACING = 6;
 
 QLabel* named_label(const QString& text, const char* object_name)
@@ -58,7 +58,7 @@ QFrame* device_list(const QString& section)
 {
     auto* frame = new QFrame();
     frame->setObjectName(QStringLiteral("DeviceList"));
-    frame->setMinimumHeight(LIST_MINIMUM_HEIGHT);
+    frame->setMinimumHeight(CAPTURE_LIST_MINIMUM_HEIGHT);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(4, 0, 4, 4);
     layout->setSpacing(2);
@@ -186,7 +186,7 @@ QWidget* build_sound_to_haptic_capture_card(const PageCallbacks& callbacks, cons
     auto* lists = new QHBoxLayout();
     lists->setSpacing(LIST_SPACING);
     lists->addWidget(candidate_list(callbacks, sound, languages), CANDIDATE_STRETCH);
-    lists->addWidget(registered_list(sound, languages), REGISTERED_STRETCH);
+    lists->addWidget(registered_list(sound, languages), CAPTURE_REGISTERED_STRETCH);
     layout->addLayout(lists, 1);
 
     layout->addWidget(status_line(sound, languages));

@@ -18,7 +18,7 @@ namespace orv {
 
 namespace {
 
-constexpr int CARD_SPACING = 7;
+constexpr int FILTER_CARD_SPACING = 7;
 constexpr int APPLY_WIDTH = 112;
 constexpr int HZ_PER_KHZ = 1000;
 constexpr qsizetype SHORT_BADGE_TEXT = 5;
@@ -98,7 +98,7 @@ QWidget* build_sound_to_haptic_filter_card(const PageCallbacks& callbacks, const
 {
     auto* card = new OptionCard(ui_text(QStringLiteral("Sound haptic settings"), languages.main), {},
                                 option_tooltip(QStringLiteral("Sound To Haptic"), languages.tooltip));
-    card->layout()->setSpacing(CARD_SPACING);
+    card->layout()->setSpacing(FILTER_CARD_SPACING);
     for (const FilterRow& row : filter_rows(state.sound_to_haptic)) {
         auto* line = new AdvancedRow(
             ui_text(QString::fromLatin1(row.label), languages.main), row.position, {},

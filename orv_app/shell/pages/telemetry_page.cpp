@@ -25,12 +25,12 @@ namespace orv {
 
 namespace {
 
-constexpr int PANEL_MARGIN_X = 14;
-constexpr int PANEL_MARGIN_Y = 12;
-constexpr int PANEL_SPACING = 8;
-constexpr int TITLE_NOTE_GAP = 8;
-constexpr int CANVAS_RIGHT_MARGIN = 5;
-constexpr int CARD_SPACING = 4;
+constexpr int TELEMETRY_PANEL_MARGIN_X = 14;
+constexpr int TELEMETRY_PANEL_MARGIN_Y = 12;
+constexpr int TELEMETRY_PANEL_SPACING = 8;
+constexpr int TELEMETRY_TITLE_NOTE_GAP = 8;
+constexpr int TELEMETRY_CANVAS_RIGHT_MARGIN = 5;
+constexpr int TELEMETRY_CARD_SPACING = 4;
 const QColor OUTPUT_CARD_COLOR(0xf5, 0xf7, 0xfa);
 
 // The page's panel, which remembers its cards so that a telemetry tick can
@@ -147,7 +147,7 @@ QHBoxLayout* page_header(const PageCallbacks& callbacks, const InterfaceLanguage
     title->setObjectName(QStringLiteral("PanelTitle"));
     title->setToolTip(telemetry_tooltip(QStringLiteral("Telemetry"), languages.tooltip));
     header->addWidget(title);
-    header->addSpacing(TITLE_NOTE_GAP);
+    header->addSpacing(TELEMETRY_TITLE_NOTE_GAP);
     auto* note = new QLabel(
         ui_text(QStringLiteral("Click a graph title to choose telemetry fields for the selected game."), languages.main));
     note->setObjectName(QStringLiteral("TelemetryHint"));
@@ -171,8 +171,8 @@ CompactScrollArea* cards_scroll(const PageCallbacks& callbacks, const AppState& 
     auto* canvas = new QWidget();
     canvas->setObjectName(QStringLiteral("PanelCanvas"));
     auto* column = new QVBoxLayout(canvas);
-    column->setContentsMargins(0, 0, CANVAS_RIGHT_MARGIN, 0);
-    column->setSpacing(CARD_SPACING);
+    column->setContentsMargins(0, 0, TELEMETRY_CANVAS_RIGHT_MARGIN, 0);
+    column->setSpacing(TELEMETRY_CARD_SPACING);
     for (std::size_t index = 0; index < state.telemetry.cards.size(); ++index) {
         TelemetryCard* card = build_card(callbacks, state, index, languages);
         column->addWidget(card, 1);
@@ -214,8 +214,9 @@ QWidget* build_telemetry_page(const PageCallbacks& callbacks, const AppState& st
     auto* panel = new TelemetryPagePanel();
     panel->setObjectName(QStringLiteral("Panel"));
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(PANEL_MARGIN_X, PANEL_MARGIN_Y, PANEL_MARGIN_X, PANEL_MARGIN_Y);
-    layout->setSpacing(PANEL_SPACING);
+    layout->setContentsMargins(TELEMETRY_PANEL_MARGIN_X, TELEMETRY_PANEL_MARGIN_Y, TELEMETRY_PANEL_MARGIN_X,
+                               TELEMETRY_PANEL_MARGIN_Y);
+    layout->setSpacing(TELEMETRY_PANEL_SPACING);
     layout->addLayout(page_header(callbacks, languages, developer_mode));
     layout->addWidget(cards_scroll(callbacks, state, languages, *panel), 1);
     return panel;

@@ -25,7 +25,7 @@ namespace orv {
 
 namespace {
 
-constexpr int EFFECT_ROW_SPACING = 2;
+constexpr int TRIGGER_EFFECT_ROW_SPACING = 2;
 
 struct TriggerGroup {
     const char* label;
@@ -154,7 +154,7 @@ QWidget* build_trigger_panel(const PageCallbacks& callbacks, const AppState& sta
     const InterfaceLanguages languages = interface_languages(state);
     PanelFrame frame = make_panel_frame(ui_text(QStringLiteral("Trigger Effects"), languages.main),
                                         QStringLiteral("trigger_effects"));
-    frame.canvas->setSpacing(EFFECT_ROW_SPACING);
+    frame.canvas->setSpacing(TRIGGER_EFFECT_ROW_SPACING);
     add_effect_row(frame.canvas, callbacks, state, LEADING_EFFECT, languages.tooltip);
     for (const TriggerGroup& group : TRIGGER_GROUPS) {
         frame.canvas->addWidget(labelled(QString::fromLatin1(group.label), "TriggerGroup"));
