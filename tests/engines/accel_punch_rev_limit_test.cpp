@@ -3,13 +3,13 @@
 #include "engines/haptic/haptic_effect_names.h"
 #include "engines/haptic/haptic_engine_helpers.h"
 #include "engines/haptic_engine_harness.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,14 +17,6 @@
 namespace orv::test {
 namespace {
 
-constexpr double DOUBLE_NAN = std::numeric_limits<double>::quiet_NaN();
-constexpr double DOUBLE_INF = std::numeric_limits<double>::infinity();
-constexpr float FLOAT_NAN = std::numeric_limits<float>::quiet_NaN();
-constexpr float FLOAT_INF = std::numeric_limits<float>::infinity();
-constexpr std::int64_t INT_MAX64 = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t INT_MIN64 = std::numeric_limits<std::int64_t>::min();
-// Event numbers travel with four decimals.
-constexpr double WIRE_TOLERANCE = 1e-4;
 constexpr float ONE_G = 9.80665f;
 constexpr float FULL_PEDAL = 255.0f;
 // Past the low gear surge's speed range, so only the launch and the shift
@@ -594,7 +586,7 @@ RevSituation rev_situation(const std::vector<OutputEventPayload>& payloads)
     const std::vector<OutputEventPayload> revs = events_named(payloads, "REV_LIMIT");
     if (revs.size() != 1) {
         ADD_FAILURE() << revs.size() << " REV_LIMIT events";
-        return {DOUBLE_NAN, DOUBLE_NAN, DOUBLE_NAN, DOUBLE_NAN};
+        return {NaN, NaN, NaN, NaN};
     }
     return {param_number(revs[0], "observedMaxGear"), param_number(revs[0], "isMaxGear"),
             param_number(revs[0], "riseKind"), param_number(revs[0], "strengthScale")};
@@ -914,12 +906,12 @@ TEST(AccelGPunchAndRevLimit, HostileFramesAndDetailsNeverSendNonFiniteText)
     const DetailsMap hostile_details{
         {"start_hz", -1e308},          {"end_hz", 1e308},
         {"haptic_strength", 1e308},    {"shift_delay_ms", std::string("nan")},
-        {"shift_pulse_lock_ms", 1e308}, {"max_rpm_offset", DOUBLE_INF},
-        {"gear_drop_offset", -1e308},   {"shift_wall_fade_percent", DOUBLE_NAN},
+        {"shift_pulse_lock_ms", 1e308}, {"max_rpm_offset", INF},
+        {"gear_drop_offset", -1e308},   {"shift_wall_fade_percent", NaN},
         {"shift_fade_tail_percent", 1e308}, {"haptic_gear_1_percent", 1e308},
-        {"haptic_gear_3_percent", -1e308}, {"pan", DOUBLE_NAN},
+        {"haptic_gear_3_percent", -1e308}, {"pan", NaN},
         {"max_gear_limit", 1e308},     {"downshift_surge", -1e308},
-        {"climb_strength", 1e308},     {"rpm_position", DOUBLE_INF},
+        {"climb_strength", 1e308},     {"rpm_position", INF},
         {"vehicle_rpm_scaling", true},
     };
     const std::vector<std::optional<std::int64_t>> gears = {1, 2, 11, 3, 0, 12, INT_MAX64, -1, std::nullopt, 4, 2};

@@ -10,6 +10,7 @@
 #include "engines/drift_test_frames.h"
 #include "engines/frame_sequence.h"
 #include "settings_model/effect_setting.h"
+#include "support/numeric_edges.h"
 #include "telemetry/telemetry_frame.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,12 @@ namespace {
 
 using test::make_full_drift;
 
+using test::FLOAT_INF;
+using test::FLOAT_NAN;
 using test::FRAME_PERIOD_SECONDS;
 using test::FrameSequence;
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
-constexpr float FLOAT_NAN = std::numeric_limits<float>::quiet_NaN();
-constexpr float FLOAT_INF = std::numeric_limits<float>::infinity();
+using test::INF;
+using test::NaN;
 
 // ---------------------------------------------------------------------------
 // Frames

@@ -11,6 +11,12 @@ namespace orv::test {
 
 // Reading events back in tests, independently of the engines' own parsing.
 
+// Event numbers travel with four decimals. A value read back is within half
+// the last decimal of the engine's, with a little room for the float sums.
+inline constexpr double WIRE_ROUNDING_TOLERANCE = 6e-5;
+// A whole step of the last decimal.
+inline constexpr double WIRE_TOLERANCE = 1e-4;
+
 // The events called `name`, in order.
 std::vector<OutputEventPayload> events_named(std::span<const OutputEventPayload> events, std::string_view name);
 

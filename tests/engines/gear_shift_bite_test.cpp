@@ -2,6 +2,7 @@
 #include "engines/frame_sequence.h"
 #include "engines/haptic/haptic_effect_names.h"
 #include "engines/haptic_engine_harness.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@
 
 namespace orv::test {
 namespace {
-
-constexpr float FLOAT_NAN = std::numeric_limits<float>::quiet_NaN();
-constexpr float FLOAT_INF = std::numeric_limits<float>::infinity();
-constexpr std::int64_t INT_MAX64 = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t INT_MIN64 = std::numeric_limits<std::int64_t>::min();
 
 using Gear = std::optional<std::int64_t>;
 
@@ -80,11 +76,6 @@ TEST(GearShiftBite, FiresOnceOnEveryChangeBetweenUsableGears)
         EXPECT_EQ(shifts_of(harness.run(gear_frames(c.gears))), c.shifts) << c.what;
     }
 }
-
-struct InterruptionCase {
-    const char* what;
-    std::function<void(HapticEngineHarness&)> interrupt;
-};
 
 TEST(GearShiftBite, NoBiteOnTheFirstUsableGearAfterAnInterruption)
 {

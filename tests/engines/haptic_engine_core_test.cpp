@@ -5,6 +5,7 @@
 #include "engines/haptic/haptic_effect_names.h"
 #include "engines/haptic/haptic_engine_helpers.h"
 #include "engines/haptic_engine_harness.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +17,18 @@
 namespace orv::test {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
-
 // ---------------------------------------------------------------------------
 // Release step: a frame that is not parsed or has the race off.
 
-struct SoundingCase {
+struct SoundingFamily {
     const char* family;
     std::function<void(HapticEffectEngine&)> make_sounding;
     const char* release_message;
 };
 
-const std::vector<SoundingCase>& sounding_cases()
+const std::vector<SoundingFamily>& sounding_families()
 {
-    static const std::vector<SoundingCase> cases = {
+    static const std::vector<SoundingFamily> cases = {
         {"rumble kerbs", [](HapticEffectEngine& e) { e.rumble_kerbs.active = true; },
          "RUMBLE_KERBS|fl=0|fr=0|hz=24|speed=0|sharpness=5|volume=0"},
         {"tire limit", [](HapticEffectEngine& e) { e.tire_limit.active = true; },
@@ -62,7 +60,7 @@ const PauseCase PAUSES[] = {
 TEST(HapticEngineRelease, EachSoundingEffectGetsOneSilentEventThenNothing)
 {
     for (const PauseCase& pause : PAUSES) {
-        for (const SoundingCase& c : sounding_cases()) {
+        for (const SoundingFamily& c : sounding_families()) {
             HapticEngineHarness harness;
             c.make_sounding(harness.engine);
             FrameSequence seq;
@@ -81,7 +79,7 @@ TEST(HapticEngineRelease, EachSoundingEffectGetsOneSilentEventThenNothing)
 TEST(HapticEngineRelease, AllSoundingEffectsReleaseInTheFixedOrderAndTheStateStartsOver)
 {
     HapticEngineHarness harness;
-    for (const SoundingCase& c : sounding_cases()) {
+    for (const SoundingFamily& c : sounding_families()) {
         c.make_sounding(harness.engine);
     }
     harness.engine.gear_shift.previous_gear = 3;

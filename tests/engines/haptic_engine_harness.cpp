@@ -3,6 +3,7 @@
 #include "settings_model/effect_defaults.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orv::test {
 
@@ -14,6 +15,11 @@ EffectSetting& HapticEngineHarness::effect(std::string_view name)
         return *setting;
     }
     return effects.insert_or_assign(name, EffectSetting{});
+}
+
+void HapticEngineHarness::set_detail(std::string_view name, std::string_view key, DetailValue value)
+{
+    effect(name).details.insert_or_assign(key, std::move(value));
 }
 
 void HapticEngineHarness::enable_only(std::initializer_list<std::string_view> names)

@@ -6,6 +6,7 @@
 #include "engines/haptic/haptic_effect_engine.h"
 #include "settings_model/effect_setting.h"
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -35,6 +36,8 @@ struct HapticEngineHarness {
 
     // The setting of `name`, created (enabled, value 0) when missing.
     EffectSetting& effect(std::string_view name);
+    // Sets one detail of `name`.
+    void set_detail(std::string_view name, std::string_view key, DetailValue value);
     // Turns off every effect but the ones named, so a test sees one family.
     void enable_only(std::initializer_list<std::string_view> names);
 
@@ -42,6 +45,13 @@ struct HapticEngineHarness {
     std::vector<HapticFrameResult> run(const FrameSequence& sequence);
     // One frame at the clock's current time.
     HapticFrameResult step(const TelemetryFrame& frame);
+};
+
+// Something that breaks a run of frames (a reset, a frame with the race off),
+// for the tests of what the first frames after it do.
+struct InterruptionCase {
+    const char* what;
+    std::function<void(HapticEngineHarness&)> interrupt;
 };
 
 // Every returned event of a run, in order.

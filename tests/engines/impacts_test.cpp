@@ -3,6 +3,7 @@
 #include "engines/haptic/haptic_effect_names.h"
 #include "engines/haptic/impact_steer_history.h"
 #include "engines/haptic_engine_harness.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,12 +24,6 @@ namespace {
 
 // Well past the monotonic clock's origin, as it usually is when a game streams.
 constexpr double START_SECONDS = 100.0;
-// Events carry four decimals.
-constexpr double WIRE_TOLERANCE = 6e-5;
-constexpr float FLOAT_NAN = std::numeric_limits<float>::quiet_NaN();
-constexpr float FLOAT_INF = std::numeric_limits<float>::infinity();
-constexpr double DOUBLE_NAN = std::numeric_limits<double>::quiet_NaN();
-constexpr double DOUBLE_INF = std::numeric_limits<double>::infinity();
 
 using FrameEdit = std::function<void(TelemetryFrame&)>;
 
@@ -154,7 +148,7 @@ void expect_params(const OutputEventPayload& event,
                    const std::string& what = {})
 {
     for (const auto& [key, value] : expected) {
-        EXPECT_NEAR(param_number(event, key), value, WIRE_TOLERANCE) << what << ": " << key;
+        EXPECT_NEAR(param_number(event, key), value, WIRE_ROUNDING_TOLERANCE) << what << ": " << key;
     }
 }
 
@@ -435,7 +429,7 @@ TEST(ImpactSmashable, PowerFollowsVelocityMassAndSpeedAboveTheThreshold)
 
         ASSERT_EQ(smash.size(), c.power ? 1u : 0u) << c.what;
         if (c.power) {
-            EXPECT_NEAR(param_number(smash[0], "power"), *c.power, WIRE_TOLERANCE) << c.what;
+            EXPECT_NEAR(param_number(smash[0], "power"), *c.power, WIRE_ROUNDING_TOLERANCE) << c.what;
         }
     }
 }
@@ -528,7 +522,7 @@ TEST(ImpactWall, ASpeedDropOrAccelerationSpikeBetweenCloseFramesIsAHit)
 
         ASSERT_EQ(wall.size(), c.power ? 1u : 0u) << c.what;
         if (c.power) {
-            EXPECT_NEAR(param_number(wall[0], "power"), *c.power, WIRE_TOLERANCE) << c.what;
+            EXPECT_NEAR(param_number(wall[0], "power"), *c.power, WIRE_ROUNDING_TOLERANCE) << c.what;
         }
     }
 }
@@ -702,11 +696,6 @@ TEST(Impacts, EveryDetectedImpactReachesTheTriggerEngineWhateverItsSwitch)
     }
 }
 
-struct InterruptionCase {
-    const char* what;
-    std::function<void(HapticEngineHarness&)> interrupt;
-};
-
 TEST(Impacts, TheFirstFrameAfterAnInterruptionOnlyPrimes)
 {
     const auto off_frame = [](bool parsed, bool race_on) {
@@ -781,8 +770,7 @@ TEST(Impacts, HostileFramesAndDetailsNeverCrashOrSendNonFiniteText)
             f.parsed = true;
         },
     };
-    const DetailValue hostile_values[] = {DOUBLE_NAN, DOUBLE_INF, -DOUBLE_INF, 1e308, -1e308, std::string("nan"),
-                                          false};
+    const DetailValue hostile_values[] = {NaN, INF, -INF, 1e308, -1e308, std::string("nan"), false};
     const char* const detail_keys[] = {
         "speed_drop_threshold", "g_force_threshold", "slip_influence", "impact_punch", "impact_length",
         "low_impact_hz", "high_impact_hz", "side_sensitivity", "bump_rejection", "scrape_strength", "side_length",

@@ -2,7 +2,7 @@
 #include "engines/frame_sequence.h"
 #include "engines/haptic/haptic_effect_names.h"
 #include "engines/haptic_engine_harness.h"
-#include "engines/numeric_edges.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "engines/haptic/haptic_effect_names.h"
 #include "engines/haptic/tire_limit_load.h"
 #include "engines/haptic_engine_harness.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,6 @@ namespace orv::test {
 namespace {
 
 constexpr double G = 9.80665;
-constexpr float FLOAT_NAN = std::numeric_limits<float>::quiet_NaN();
-constexpr float FLOAT_INF = std::numeric_limits<float>::infinity();
-constexpr float FLOAT_MAX = std::numeric_limits<float>::max();
-// Event values travel with 4 decimals.
-constexpr double WIRE_TOLERANCE = 0.6e-4;
 // Long enough for the smoothed accelerations and the envelopes to settle.
 constexpr std::size_t SETTLE_FRAMES = 120;
 
@@ -46,11 +42,6 @@ std::optional<OutputEventPayload> only_event(const HapticFrameResult& result, st
 bool any_event_named(const std::vector<HapticFrameResult>& results, std::string_view name)
 {
     return !events_named(all_payloads(results), name).empty();
-}
-
-void set_detail(HapticEngineHarness& harness, std::string_view effect, std::string_view key, DetailValue value)
-{
-    harness.effect(effect).details.insert_or_assign(key, std::move(value));
 }
 
 // ---------------------------------------------------------------- tire limit
@@ -161,7 +152,7 @@ TEST(TireLimitLoad, AttackSetsTheFirstStepTowardsAFullLoad)
     for (const auto& c : cases) {
         HapticEngineHarness harness;
         tire_limit_only(harness);
-        set_detail(harness, TIRE_LIMIT_LOAD, "attack", c.attack);
+        harness.set_detail(TIRE_LIMIT_LOAD, "attack", c.attack);
 
         const std::vector<HapticFrameResult> results =
             harness.run(load_then_limit(right_hand_load, front_tyres_at_limit, 2));
@@ -171,9 +162,9 @@ TEST(TireLimitLoad, AttackSetsTheFirstStepTowardsAFullLoad)
         EXPECT_FALSE(any_event_named(settling, TIRE_EVENT)) << c.attack;
         const SideLevels first = tire_sides(results[SETTLE_FRAMES]);
         const SideLevels second = tire_sides(results[SETTLE_FRAMES + 1]);
-        EXPECT_NEAR(first.right, c.first_level, WIRE_TOLERANCE) << c.attack;
+        EXPECT_NEAR(first.right, c.first_level, WIRE_ROUNDING_TOLERANCE) << c.attack;
         const double second_level = c.first_level + (1.0 - c.first_level) * c.first_level;
-        EXPECT_NEAR(second.right, second_level, WIRE_TOLERANCE) << c.attack;
+        EXPECT_NEAR(second.right, second_level, WIRE_ROUNDING_TOLERANCE) << c.attack;
         EXPECT_EQ(first.left, 0.0) << c.attack;
     }
 }
@@ -201,10 +192,10 @@ TEST(TireLimitLoad, TheOutsideOfTheCornerCarriesTheFullLoadAtTheLoadedPitch)
 
         const std::optional<OutputEventPayload> event = only_event(settled, TIRE_EVENT);
         ASSERT_TRUE(event) << c.what;
-        EXPECT_NEAR(param_number(*event, "left"), c.levels.left, WIRE_TOLERANCE) << c.what;
-        EXPECT_NEAR(param_number(*event, "right"), c.levels.right, WIRE_TOLERANCE) << c.what;
-        EXPECT_NEAR(param_number(*event, "leftHz"), c.left_hz, WIRE_TOLERANCE) << c.what;
-        EXPECT_NEAR(param_number(*event, "rightHz"), c.right_hz, WIRE_TOLERANCE) << c.what;
+        EXPECT_NEAR(param_number(*event, "left"), c.levels.left, WIRE_ROUNDING_TOLERANCE) << c.what;
+        EXPECT_NEAR(param_number(*event, "right"), c.levels.right, WIRE_ROUNDING_TOLERANCE) << c.what;
+        EXPECT_NEAR(param_number(*event, "leftHz"), c.left_hz, WIRE_ROUNDING_TOLERANCE) << c.what;
+        EXPECT_NEAR(param_number(*event, "rightHz"), c.right_hz, WIRE_ROUNDING_TOLERANCE) << c.what;
         EXPECT_EQ(param_number(*event, "volume"), 9.0) << c.what;  // the default value
     }
 }
@@ -324,7 +315,7 @@ TEST(TireLimitLoad, EntryThresholdHidesLightLoadAndStretchesTheRest)
     for (const EntryCase& c : cases) {
         HapticEngineHarness harness;
         tire_limit_only(harness);
-        set_detail(harness, TIRE_LIMIT_LOAD, "entry_threshold", c.entry_threshold);
+        harness.set_detail(TIRE_LIMIT_LOAD, "entry_threshold", c.entry_threshold);
 
         const HapticFrameResult settled =
             harness.run(load_then_limit(right_hand_load, front_tyres_at_limit, SETTLE_FRAMES)).back();
@@ -334,8 +325,8 @@ TEST(TireLimitLoad, EntryThresholdHidesLightLoadAndStretchesTheRest)
             continue;
         }
         const SideLevels levels = tire_sides(settled);
-        EXPECT_NEAR(levels.left, c.levels.left, WIRE_TOLERANCE) << c.what;
-        EXPECT_NEAR(levels.right, c.levels.right, WIRE_TOLERANCE) << c.what;
+        EXPECT_NEAR(levels.left, c.levels.left, WIRE_ROUNDING_TOLERANCE) << c.what;
+        EXPECT_NEAR(levels.right, c.levels.right, WIRE_ROUNDING_TOLERANCE) << c.what;
     }
 }
 
@@ -377,7 +368,7 @@ TEST(TireLimitLoad, BrakingAtTheLimitSharesTheLoadTowardsTheOutsideOfACorner)
     for (const BrakingCase& c : cases) {
         HapticEngineHarness harness;
         tire_limit_only(harness);
-        set_detail(harness, TIRE_LIMIT_LOAD, "entry_threshold", 0.0);
+        harness.set_detail(TIRE_LIMIT_LOAD, "entry_threshold", 0.0);
         const FrameEdit at_limit = [&](TelemetryFrame& f) {
             f.tire_slip_ratio_fl = c.front_slip_ratio;
             f.tire_slip_ratio_fr = -c.front_slip_ratio;
@@ -392,8 +383,8 @@ TEST(TireLimitLoad, BrakingAtTheLimitSharesTheLoadTowardsTheOutsideOfACorner)
             continue;
         }
         const SideLevels levels = tire_sides(settled);
-        EXPECT_NEAR(levels.left, c.levels.left, WIRE_TOLERANCE) << c.what;
-        EXPECT_NEAR(levels.right, c.levels.right, WIRE_TOLERANCE) << c.what;
+        EXPECT_NEAR(levels.left, c.levels.left, WIRE_ROUNDING_TOLERANCE) << c.what;
+        EXPECT_NEAR(levels.right, c.levels.right, WIRE_ROUNDING_TOLERANCE) << c.what;
     }
 }
 
@@ -402,7 +393,7 @@ TEST(TireLimitLoad, AcceleratingOutOfTheCornerUnloadsTheFront)
     HapticEngineHarness harness;
     tire_limit_only(harness);
     // Without a threshold: the unloaded raw 0.363 would be hidden by it.
-    set_detail(harness, TIRE_LIMIT_LOAD, "entry_threshold", 0.0);
+    harness.set_detail(TIRE_LIMIT_LOAD, "entry_threshold", 0.0);
     const FrameEdit accelerating = [](TelemetryFrame& f) {
         right_hand_load(f);
         f.accel_z = static_cast<float>(0.5 * G);
@@ -413,7 +404,7 @@ TEST(TireLimitLoad, AcceleratingOutOfTheCornerUnloadsTheFront)
 
     // global limit x 0.15 (suppression), side limit 1, longitudinal load 0.55
     const double raw = (0.4 * 0.15 + 0.6) * 0.55;
-    EXPECT_NEAR(tire_sides(settled).right, std::pow(raw, 0.85), WIRE_TOLERANCE);
+    EXPECT_NEAR(tire_sides(settled).right, std::pow(raw, 0.85), WIRE_ROUNDING_TOLERANCE);
 }
 
 TEST(TireLimitLoad, ReleaseKeepsAFactorPerFrameUntilExactlyZeroThenOneSilentEvent)
@@ -426,8 +417,8 @@ TEST(TireLimitLoad, ReleaseKeepsAFactorPerFrameUntilExactlyZeroThenOneSilentEven
     const std::vector<HapticFrameResult> results = harness.run(seq);
 
     const std::size_t release_start = 2 * SETTLE_FRAMES;
-    EXPECT_NEAR(tire_sides(results[release_start]).right, 0.38, WIRE_TOLERANCE);
-    EXPECT_NEAR(tire_sides(results[release_start + 1]).right, 0.38 * 0.38, WIRE_TOLERANCE);
+    EXPECT_NEAR(tire_sides(results[release_start]).right, 0.38, WIRE_ROUNDING_TOLERANCE);
+    EXPECT_NEAR(tire_sides(results[release_start + 1]).right, 0.38 * 0.38, WIRE_ROUNDING_TOLERANCE);
     std::size_t last_event = 0;
     for (std::size_t index = release_start; index < results.size(); ++index) {
         if (only_event(results[index], TIRE_EVENT)) {
@@ -543,7 +534,7 @@ TEST(WheelspinBuzz, TheFirstFrameFollowsTheSlipWindowAndTheGates)
     for (const SlipWindowCase& c : cases) {
         HapticEngineHarness harness;
         wheelspin_only(harness);
-        set_detail(harness, WHEELSPIN_BUZZ, "slip_start_offset", c.slip_start_offset);
+        harness.set_detail(WHEELSPIN_BUZZ, "slip_start_offset", c.slip_start_offset);
 
         const HapticFrameResult first = harness.run(FrameSequence().edit(rear_spin(c.spin)).frames(1)).front();
 
@@ -561,8 +552,8 @@ TEST(WheelspinBuzz, TheEventCarriesTheValuePitchAndNoise)
 {
     HapticEngineHarness harness;
     wheelspin_only(harness);
-    set_detail(harness, WHEELSPIN_BUZZ, "buzz_hz", 95.0);
-    set_detail(harness, WHEELSPIN_BUZZ, "noise_range", std::int64_t{12});
+    harness.set_detail(WHEELSPIN_BUZZ, "buzz_hz", 95.0);
+    harness.set_detail(WHEELSPIN_BUZZ, "noise_range", std::int64_t{12});
 
     const std::optional<OutputEventPayload> event =
         only_event(run_frames(harness, rear_spin({}), 1).front(), BUZZ_EVENT);
@@ -640,7 +631,7 @@ TEST(WheelspinBuzz, AttackSetsTheRiseTowardsTheTarget)
     for (const auto& c : cases) {
         HapticEngineHarness harness;
         wheelspin_only(harness);
-        set_detail(harness, WHEELSPIN_BUZZ, "attack", c.attack);
+        harness.set_detail(WHEELSPIN_BUZZ, "attack", c.attack);
 
         const std::vector<HapticFrameResult> results = run_frames(harness, rear_spin({.slip = 1.9f}), 2);
 
@@ -770,7 +761,7 @@ TEST(WheelspinBuzz, PanMovesTheBuzzBetweenTheSides)
     for (const auto& c : cases) {
         HapticEngineHarness harness;
         wheelspin_only(harness);
-        set_detail(harness, WHEELSPIN_BUZZ, "pan", c.pan);
+        harness.set_detail(WHEELSPIN_BUZZ, "pan", c.pan);
 
         const SideLevels sides = buzz_sides(run_frames(harness, rear_spin({.slip = 1.9f}), 1).front());
 
@@ -781,16 +772,16 @@ TEST(WheelspinBuzz, PanMovesTheBuzzBetweenTheSides)
 
 // ------------------------------------------------------------- both effects
 
-struct SoundingCase {
+struct SoundingEffect {
     const char* what;
     std::string_view effect;
     std::string_view event;
     FrameEdit sound;  // a frame on which the effect sounds
 };
 
-const std::vector<SoundingCase>& sounding_cases()
+const std::vector<SoundingEffect>& sounding_effects()
 {
-    static const std::vector<SoundingCase> cases{
+    static const std::vector<SoundingEffect> cases{
         {"tire limit load", TIRE_LIMIT_LOAD, TIRE_EVENT,
          [](TelemetryFrame& f) {
              right_hand_load(f);
@@ -820,7 +811,7 @@ TEST(TireLimitAndWheelspin, SwitchingOffOrPausingWhileSoundingSendsOneSilentEven
         {"race off", [](HapticEngineHarness&) {}, [](TelemetryFrame& f) { f.is_race_on = false; }},
         {"not parsed", [](HapticEngineHarness&) {}, [](TelemetryFrame& f) { f.parsed = false; }},
     };
-    for (const SoundingCase& effect : sounding_cases()) {
+    for (const SoundingEffect& effect : sounding_effects()) {
         for (const Interruption& interruption : interruptions) {
             const std::string what = std::string(effect.what) + ", " + interruption.what;
             HapticEngineHarness harness;
@@ -849,7 +840,7 @@ TEST(TireLimitAndWheelspin, SwitchingOffOrPausingWhileSoundingSendsOneSilentEven
 
 TEST(TireLimitAndWheelspin, ValueZeroKeepsTheEnvelopeRunningWithVolumeZero)
 {
-    for (const SoundingCase& effect : sounding_cases()) {
+    for (const SoundingEffect& effect : sounding_effects()) {
         HapticEngineHarness harness;
         harness.enable_only({effect.effect});
         harness.effect(effect.effect).value = 0;
@@ -910,15 +901,15 @@ TEST(TireLimitAndWheelspin, BrokenFramesNeverReachTheEvents)
         HapticEngineHarness harness;
         harness.enable_only({TIRE_LIMIT_LOAD, WHEELSPIN_BUZZ});
         FrameSequence seq;
-        seq.edit(sounding_cases()[0].sound).edit(rear_spin({.slip = 1.9f})).frames(SETTLE_FRAMES);
+        seq.edit(sounding_effects()[0].sound).edit(rear_spin({.slip = 1.9f})).frames(SETTLE_FRAMES);
         seq.edit(c.spoil).frames(3);
-        seq.edit(sounding_cases()[0].sound).edit(rear_spin({.slip = 1.9f})).frames(SETTLE_FRAMES);
+        seq.edit(sounding_effects()[0].sound).edit(rear_spin({.slip = 1.9f})).frames(SETTLE_FRAMES);
 
         const std::vector<HapticFrameResult> results = harness.run(seq);
 
         EXPECT_FALSE(any_non_finite_text(all_payloads(results))) << c.what;
         // A broken frame must not poison the smoothing: the corner is felt again.
-        EXPECT_NEAR(tire_sides(results.back()).right, 1.0, WIRE_TOLERANCE) << c.what;
+        EXPECT_NEAR(tire_sides(results.back()).right, 1.0, WIRE_ROUNDING_TOLERANCE) << c.what;
         EXPECT_GT(buzz_sides(results.back()).left, 0.85) << c.what;
     }
 }
@@ -952,13 +943,13 @@ TEST(TireLimitAndWheelspin, AbsurdDetailsKeepTheEventsFiniteAndInRange)
     for (const HostileDetailCase& c : cases) {
         HapticEngineHarness harness;
         harness.enable_only({TIRE_LIMIT_LOAD, WHEELSPIN_BUZZ});
-        set_detail(harness, c.effect, c.key, c.value);
+        harness.set_detail(c.effect, c.key, c.value);
         // Both edges of the pitch pair at once: the blend must not overflow.
         if (std::string_view(c.key) == "high_load_hz") {
-            set_detail(harness, TIRE_LIMIT_LOAD, "low_load_hz", huge);
+            harness.set_detail(TIRE_LIMIT_LOAD, "low_load_hz", huge);
         }
         FrameSequence seq;
-        seq.edit(sounding_cases()[0].sound).edit(rear_spin({.slip = 1.9f})).frames(30);
+        seq.edit(sounding_effects()[0].sound).edit(rear_spin({.slip = 1.9f})).frames(30);
         seq.edit(front_tyres_gripping).edit(rear_spin({.slip = 0.0f})).frames(30);
 
         const std::vector<OutputEventPayload> events = all_payloads(harness.run(seq));

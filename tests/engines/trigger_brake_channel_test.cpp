@@ -8,6 +8,7 @@
 #include "engines/trigger/trigger_effect_names.h"
 #include "engines/trigger_test_support.h"
 #include "output/event_value_conversion.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <functional>
 #include <optional>
 #include <tuple>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,24 +24,15 @@ namespace {
 
 using test::brake_force;
 using test::braking_frame;
+using test::FRAME;
 using test::FrameSequence;
+using test::INF;
+using test::integer;
+using test::NaN;
 using test::param_number;
 using test::single_brake_event;
+using test::text;
 using test::TriggerEngineHarness;
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
-constexpr double FRAME = 1.0 / 60.0;
-
-DetailValue integer(std::int64_t value)
-{
-    return DetailValue{value};
-}
-
-DetailValue text(const char* value)
-{
-    return DetailValue{std::string(value)};
-}
 
 TelemetryFrame with_front_slip_ratio(TelemetryFrame frame, float ratio)
 {
@@ -61,21 +52,21 @@ TelemetryFrame at_the_limit(double brake_percent)
 }
 
 // The three parameters of the merged pulse a brake event carries.
-struct SentPulse {
+struct BrakePulse {
     double pulse;
     double vibrate_amp;
     double vibrate_freq;
 
-    friend bool operator==(const SentPulse&, const SentPulse&) = default;
+    friend bool operator==(const BrakePulse&, const BrakePulse&) = default;
 };
 
-SentPulse sent_pulse(const std::vector<OutputEventPayload>& events)
+BrakePulse brake_pulse(const std::vector<OutputEventPayload>& events)
 {
     const OutputEventPayload event = single_brake_event(events);
     return {param_number(event, "pulse"), param_number(event, "vibrateAmp"), param_number(event, "vibrateFreq")};
 }
 
-std::optional<double> start_byte(const std::vector<OutputEventPayload>& events)
+std::optional<double> brake_start_byte(const std::vector<OutputEventPayload>& events)
 {
     const OutputEventPayload event = single_brake_event(events);
     return event_param_number(event, "start");
@@ -207,7 +198,7 @@ TEST(BrakeResistance, FullForceWhateverThePedalWithTheWallAtItsStart)
         for (const double pedal : {0.0, 50.0, 100.0}) {
             const std::vector<OutputEventPayload> events = harness.step_after(FRAME, braking_frame(pedal, 0.0));
             EXPECT_EQ(brake_force(events), 178) << "pedal " << pedal;
-            EXPECT_EQ(start_byte(events), byte) << "start " << start_percent;
+            EXPECT_EQ(brake_start_byte(events), byte) << "start " << start_percent;
         }
     }
 }
@@ -216,7 +207,7 @@ struct SlipCase {
     const char* label;
     TelemetryFrame frame;
     double force;
-    SentPulse pulse;
+    BrakePulse pulse;
 };
 
 void expect_slip_cases(const std::vector<SlipCase>& cases, const std::vector<std::pair<const char*, DetailValue>>& details)
@@ -230,7 +221,7 @@ void expect_slip_cases(const std::vector<SlipCase>& cases, const std::vector<std
         }
         const std::vector<OutputEventPayload> events = harness.step(entry.frame);
         EXPECT_EQ(brake_force(events), entry.force) << entry.label;
-        EXPECT_EQ(sent_pulse(events), entry.pulse) << entry.label;
+        EXPECT_EQ(brake_pulse(events), entry.pulse) << entry.label;
     }
 }
 
@@ -314,7 +305,7 @@ TEST(BrakeResistance, KickStyleSquareWavesTheForceAtItsRate)
         harness.clock.set_seconds(seconds);
         const std::vector<OutputEventPayload> events = harness.step(warning);
         EXPECT_EQ(brake_force(events), force) << seconds;
-        EXPECT_EQ(sent_pulse(events), (SentPulse{0, 0, 0})) << "the kick is in the force alone";
+        EXPECT_EQ(brake_pulse(events), (BrakePulse{0, 0, 0})) << "the kick is in the force alone";
     }
 }
 
@@ -372,8 +363,8 @@ TEST(BrakePredictive, HandbrakeHoldsTheBaseWallAtFullForce)
     frame.handbrake = 255.0F;
     const std::vector<OutputEventPayload> events = harness.step(frame);
     EXPECT_EQ(brake_force(events), 178);
-    EXPECT_EQ(start_byte(events), wall_position_percent_to_start_byte(60));
-    EXPECT_EQ(sent_pulse(events), (SentPulse{0, 0, 0}));
+    EXPECT_EQ(brake_start_byte(events), wall_position_percent_to_start_byte(60));
+    EXPECT_EQ(brake_pulse(events), (BrakePulse{0, 0, 0}));
     EXPECT_EQ(harness.engine.brake.brake_predictive_state, (BrakePredictiveState{60, 60}));
     EXPECT_FALSE(harness.engine.brake.brake_predictive.active);
     EXPECT_EQ(harness.engine.last_trigger_output_specs().get(BRAKE_RESISTANCE_PREDICTIVE)->wall_start, 60);
@@ -394,7 +385,7 @@ TEST(BrakePredictive, WallComesForwardQuicklyAndGoesBackSlowly)
     for (const auto& [frame, wall] : frame_to_wall) {
         const std::vector<OutputEventPayload> events = harness.step_after(FRAME, frame);
         EXPECT_NEAR(harness.engine.brake.brake_predictive_state.wall_start_percent, wall, 1e-9);
-        EXPECT_EQ(start_byte(events), wall_position_percent_to_start_byte(wall));
+        EXPECT_EQ(brake_start_byte(events), wall_position_percent_to_start_byte(wall));
         EXPECT_EQ(brake_force(events), 178);
     }
 }
@@ -435,7 +426,7 @@ TEST(BrakePredictive, SlipCountsOnlyWithThePedalAtTheWall)
         harness.enable_only({BRAKE_RESISTANCE_PREDICTIVE});
         const std::vector<OutputEventPayload> events = harness.step(with_front_slip_ratio(braking_frame(pedal), slip));
         EXPECT_EQ(brake_force(events), force) << pedal << " " << slip;
-        EXPECT_EQ(start_byte(events), wall_sent ? std::optional<double>(wall_byte) : std::nullopt) << pedal << " " << slip;
+        EXPECT_EQ(brake_start_byte(events), wall_sent ? std::optional<double>(wall_byte) : std::nullopt) << pedal << " " << slip;
     }
 }
 
@@ -445,7 +436,7 @@ TEST(BrakePredictive, SoftPulseStartsAtTheMovingWall)
     harness.enable_only({BRAKE_RESISTANCE_PREDICTIVE});
     harness.set_detail(BRAKE_RESISTANCE_PREDICTIVE, "slip_pulse_enabled", DetailValue{true});
     const std::vector<OutputEventPayload> events = harness.step(with_front_slip_ratio(braking_frame(50), 1.44F));
-    EXPECT_EQ(sent_pulse(events), (SentPulse{0, 2, 40}));
+    EXPECT_EQ(brake_pulse(events), (BrakePulse{0, 2, 40}));
     EXPECT_EQ(param_number(single_brake_event(events), "vibrateStartZone"), 4);
 }
 
@@ -537,10 +528,10 @@ TEST(BrakeRelease, SwitchingWallsCarriesNoPulseOfTheOldOne)
     harness.set_detail(BRAKE_RESISTANCE, "slip_pulse_enabled", DetailValue{true});
     harness.set_detail(BRAKE_RESISTANCE, "slip_pulse_style", text("Strong Pulse"));
     const TelemetryFrame warning = with_front_slip_ratio(braking_frame(50), 1.44F);
-    ASSERT_EQ(sent_pulse(harness.step(warning)), (SentPulse{80, 0, 0}));
+    ASSERT_EQ(brake_pulse(harness.step(warning)), (BrakePulse{80, 0, 0}));
     harness.enable_only({BRAKE_RESISTANCE_PREDICTIVE});
     const std::vector<OutputEventPayload> events = harness.step_after(FRAME, warning);
-    EXPECT_EQ(sent_pulse(events), (SentPulse{0, 0, 0}));
+    EXPECT_EQ(brake_pulse(events), (BrakePulse{0, 0, 0}));
     EXPECT_EQ(param_number(single_brake_event(events), "pulseRate"), 0);
     EXPECT_EQ(harness.engine.last_trigger_output_specs().get(BRAKE_RESISTANCE)->pulse_amp, 0);
 }
@@ -573,7 +564,7 @@ TEST(BrakeGains, PulseIsFadedWithItsEffect)
     harness.set_detail(BRAKE_RESISTANCE, "slip_pulse_enabled", DetailValue{true});
     harness.set_detail(BRAKE_RESISTANCE, "slip_soft_pulse_amplitude", integer(8));
     harness.gains = EffectGainsMap{{"Brake Resistance", 0.5}};
-    EXPECT_EQ(sent_pulse(harness.step(with_front_slip_ratio(braking_frame(50), 1.44F))), (SentPulse{0, 4, 40}));
+    EXPECT_EQ(brake_pulse(harness.step(with_front_slip_ratio(braking_frame(50), 1.44F))), (BrakePulse{0, 4, 40}));
 }
 
 TEST(BrakeBadInput, BrokenDetailsTakeTheirFallbacks)
@@ -592,7 +583,7 @@ TEST(BrakeBadInput, BrokenDetailsTakeTheirFallbacks)
         harness.set_detail(BRAKE_RESISTANCE, "slip_pulse_style", integer(3));
         const std::vector<OutputEventPayload> events = harness.step(braking_frame(50));
         EXPECT_EQ(brake_force(events), force) << detail_value_text(force_percent);
-        EXPECT_EQ(start_byte(events), force > 0 ? std::optional<double>(0) : std::nullopt);
+        EXPECT_EQ(brake_start_byte(events), force > 0 ? std::optional<double>(0) : std::nullopt);
     }
 }
 

@@ -11,11 +11,11 @@
 #include "engines/trigger/trigger_pulse_output.h"
 #include "engines/trigger/trigger_pulse_style.h"
 #include "engines/trigger_test_support.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,10 +24,10 @@ namespace orv {
 namespace {
 
 using test::braking_frame;
+using test::INF;
+using test::NaN;
 using test::TriggerEngineHarness;
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr IntegerDetail PERCENT{"force_percent", 70, 0, 100};
 
 // ---- detail reading -------------------------------------------------------

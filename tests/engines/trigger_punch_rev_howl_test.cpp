@@ -8,11 +8,11 @@
 #include "engines/trigger/shift_down_howl.h"
 #include "engines/trigger/trigger_effect_names.h"
 #include "engines/trigger_test_support.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,26 +31,18 @@ static void PrintTo(const TriggerPulseOutput& pulse, std::ostream* stream)
 
 namespace {
 
+using test::INF;
+using test::integer;
+using test::NaN;
 using test::param_number;
 using test::single_throttle_event;
+using test::text;
 using test::throttle_force;
 using test::throttle_frame;
 using test::TriggerEngineHarness;
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double T0 = 100.0;
 constexpr double GRAVITY = 9.80665;
-
-DetailValue integer(std::int64_t value)
-{
-    return DetailValue{value};
-}
-
-DetailValue text(const char* value)
-{
-    return DetailValue{std::string(value)};
-}
 
 DetailsMap details_of(std::vector<std::pair<const char*, DetailValue>> entries)
 {

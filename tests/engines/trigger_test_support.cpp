@@ -6,8 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace orv::test {
+
+DetailValue integer(std::int64_t value)
+{
+    return DetailValue{value};
+}
+
+DetailValue text(const char* value)
+{
+    return DetailValue{std::string(value)};
+}
 
 TriggerEngineHarness::TriggerEngineHarness() : effects(default_trigger_effects()) {}
 

@@ -6,6 +6,7 @@
 #include "engines/trigger/trigger_effect_engine.h"
 #include "settings_model/effect_setting.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,12 @@ namespace orv::test {
 // Frames start well after the clock's zero: a force state's `previous_at` of
 // 0 means "never stepped", so a frame at exactly 0 s would look like none.
 inline constexpr double TRIGGER_TEST_START_SECONDS = 100.0;
+// The step from one frame to the next, which nearly every trigger test takes.
+inline constexpr double FRAME = FRAME_PERIOD_SECONDS;
+
+// A detail as a settings file may hold it: a whole number, or a text.
+DetailValue integer(std::int64_t value);
+DetailValue text(const char* value);
 
 // A trigger engine on manual clocks with the default trigger effects (default
 // values, empty details, so every detail takes its fallback).

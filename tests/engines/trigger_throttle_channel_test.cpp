@@ -8,6 +8,7 @@
 #include "engines/trigger/trigger_pulse_style.h"
 #include "engines/trigger_test_support.h"
 #include "output/event_value_conversion.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +23,16 @@ namespace orv {
 namespace {
 
 using test::event_names;
+using test::FRAME;
+using test::INF;
+using test::integer;
+using test::NaN;
 using test::param_number;
 using test::single_throttle_event;
+using test::text;
 using test::throttle_force;
 using test::throttle_frame;
 using test::TriggerEngineHarness;
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
-constexpr double FRAME = 1.0 / 60.0;
-
-DetailValue integer(std::int64_t value)
-{
-    return DetailValue{value};
-}
-
-DetailValue text(const char* value)
-{
-    return DetailValue{std::string(value)};
-}
 
 TelemetryFrame with_rear_slip_ratio(TelemetryFrame frame, float ratio)
 {
@@ -59,30 +51,30 @@ TelemetryFrame at_the_limiter(double throttle_percent = 100.0)
 }
 
 // The pulse parameters of a throttle event.
-struct SentPulse {
+struct ThrottlePulse {
     double pulse;
     double pulse_rate;
     double vibrate_amp;
     double vibrate_freq;
     double vibrate_start_zone;
 
-    friend bool operator==(const SentPulse&, const SentPulse&) = default;
+    friend bool operator==(const ThrottlePulse&, const ThrottlePulse&) = default;
 };
 
-std::ostream& operator<<(std::ostream& stream, const SentPulse& pulse)
+std::ostream& operator<<(std::ostream& stream, const ThrottlePulse& pulse)
 {
     return stream << "{" << pulse.pulse << ", " << pulse.pulse_rate << ", " << pulse.vibrate_amp << ", "
                   << pulse.vibrate_freq << ", " << pulse.vibrate_start_zone << "}";
 }
 
-SentPulse sent_pulse(const std::vector<OutputEventPayload>& events)
+ThrottlePulse throttle_pulse(const std::vector<OutputEventPayload>& events)
 {
     const OutputEventPayload event = single_throttle_event(events);
     return {param_number(event, "pulse"), param_number(event, "pulseRate"), param_number(event, "vibrateAmp"),
             param_number(event, "vibrateFreq"), param_number(event, "vibrateStartZone")};
 }
 
-std::optional<double> start_byte(const std::vector<OutputEventPayload>& events)
+std::optional<double> throttle_start_byte(const std::vector<OutputEventPayload>& events)
 {
     return event_param_number(single_throttle_event(events), "start");
 }
@@ -135,8 +127,8 @@ TEST(ThrottleChannel, AnEnabledEffectSendsEveryFrameEvenAtForceZero)
     for (int frame = 0; frame < 3; ++frame) {
         const std::vector<OutputEventPayload> events = harness.step_after(FRAME, throttle_frame(0));
         EXPECT_EQ(throttle_force(events), 0);
-        EXPECT_EQ(sent_pulse(events), (SentPulse{0, 0, 0, 0, 0}));
-        EXPECT_FALSE(start_byte(events));
+        EXPECT_EQ(throttle_pulse(events), (ThrottlePulse{0, 0, 0, 0, 0}));
+        EXPECT_FALSE(throttle_start_byte(events));
     }
     EXPECT_EQ(harness.engine.last_trigger_output_specs().keys(),
               (std::vector<std::string>{"Throttle Pressure", "Throttle Resistance - Traction", "Acceleration G Punch",
@@ -164,7 +156,7 @@ TEST(ThrottleChannel, PulsesMergeStrongestOfEachPart)
     frame.gear = 4;
     harness.step(frame);
     frame.gear = 3;
-    EXPECT_EQ(sent_pulse(harness.step_after(FRAME, frame)), (SentPulse{80, 80, 5, 110, 3}));
+    EXPECT_EQ(throttle_pulse(harness.step_after(FRAME, frame)), (ThrottlePulse{80, 80, 5, 110, 3}));
 }
 
 TEST(ThrottleChannel, DebugSpecsShowEachEffectWithItsOwnForceAndPulse)
@@ -248,8 +240,8 @@ TEST(ThrottleRelease, SwitchingOffEveryR2EffectSendsOneZeroEvent)
     const std::vector<OutputEventPayload> release = harness.step_after(FRAME, throttle_frame(100));
     ASSERT_EQ(event_names(release), std::vector<std::string>{"TRIGGER_THROTTLE"});
     EXPECT_EQ(throttle_force(release), 0);
-    EXPECT_EQ(sent_pulse(release), (SentPulse{0, 0, 0, 0, 0}));
-    EXPECT_FALSE(start_byte(release));
+    EXPECT_EQ(throttle_pulse(release), (ThrottlePulse{0, 0, 0, 0, 0}));
+    EXPECT_FALSE(throttle_start_byte(release));
     EXPECT_TRUE(harness.engine.last_trigger_output_specs().empty());
     EXPECT_EQ(harness.engine.throttle.throttle_traction_state, ThrottleTractionState{});
     EXPECT_TRUE(harness.step_after(FRAME, throttle_frame(100)).empty());
@@ -315,7 +307,7 @@ TEST(ThrottlePressure, FollowsTheThrottleNotTheBrake)
         TelemetryFrame frame = throttle_frame(pedal);
         frame.brake = 255.0F;
         EXPECT_EQ(throttle_force(harness.step(frame)), force) << pedal;
-        EXPECT_FALSE(start_byte(harness.engine.last_payloads())) << "pressure places no wall";
+        EXPECT_FALSE(throttle_start_byte(harness.engine.last_payloads())) << "pressure places no wall";
     }
 }
 
@@ -354,7 +346,7 @@ TEST(ThrottleTraction, WithoutSlipTheWallRestsAtTheEndWithTheFloorForce)
         traction_only(harness);
         const std::vector<OutputEventPayload> events = harness.step(throttle_frame(entry.pedal));
         EXPECT_EQ(throttle_force(events), entry.force) << entry.pedal;
-        EXPECT_EQ(start_byte(events), entry.start) << entry.pedal;
+        EXPECT_EQ(throttle_start_byte(events), entry.start) << entry.pedal;
         EXPECT_EQ(harness.engine.throttle.throttle_traction_state.wall_start_percent, 100);
         EXPECT_EQ(harness.engine.last_trigger_output_specs().get(THROTTLE_TRACTION)->wall_start, 100)
             << "the wall is shown even without force";
@@ -388,7 +380,7 @@ TEST(ThrottleTraction, SpinMovesTheWallForwardThenItGivesWay)
         const std::optional<double> expected_start =
             step.force > 0 ? std::optional<double>(static_cast<double>(wall_position_percent_to_start_byte(step.wall)))
                            : std::nullopt;
-        EXPECT_EQ(start_byte(events), expected_start) << step.wall;
+        EXPECT_EQ(throttle_start_byte(events), expected_start) << step.wall;
     }
 }
 
@@ -453,7 +445,7 @@ TEST(ThrottleTraction, LiftingOrStoppingForgetsTheWall)
         harness.step(with_rear_slip_ratio(throttle_frame(100), 1.6F));
         const std::vector<OutputEventPayload> events = harness.step_after(FRAME, throttle_frame(pedal, speed));
         EXPECT_EQ(throttle_force(events), 0) << pedal << " " << speed;
-        EXPECT_FALSE(start_byte(events));
+        EXPECT_FALSE(throttle_start_byte(events));
         EXPECT_EQ(harness.engine.throttle.throttle_traction_state, ThrottleTractionState{});
         EXPECT_EQ(harness.engine.last_trigger_output_specs().get(THROTTLE_TRACTION)->wall_start, 100);
         harness.step_after(FRAME, throttle_frame(100));
@@ -496,7 +488,7 @@ TEST(ThrottleTraction, SlipPulsesWarnInsideTheWindow)
         const char* label;
         float ratio;
         const char* style;
-        SentPulse pulse;
+        ThrottlePulse pulse;
     };
     // Window from 0.15 to 1.0 of the threshold 1.6; the wall stays at 100 %
     // below 0.88, so a soft pulse starts at zone 9.
@@ -514,7 +506,7 @@ TEST(ThrottleTraction, SlipPulsesWarnInsideTheWindow)
         harness.set_detail(THROTTLE_TRACTION, "slip_pulse_enabled", DetailValue{true});
         harness.set_detail(THROTTLE_TRACTION, "slip_pulse_style", text(entry.style));
         const std::vector<OutputEventPayload> events = harness.step(with_rear_slip_ratio(throttle_frame(100), entry.ratio));
-        EXPECT_EQ(sent_pulse(events), entry.pulse) << entry.label;
+        EXPECT_EQ(throttle_pulse(events), entry.pulse) << entry.label;
         EXPECT_GT(throttle_force(events), 0) << entry.label << ": the pulse rides on the wall";
     }
 }
@@ -523,14 +515,16 @@ TEST(ThrottleTraction, SlipPulsesNeedTheirSwitchAndFadeWithTheGain)
 {
     TriggerEngineHarness off;
     traction_only(off);
-    EXPECT_EQ(sent_pulse(off.step(with_rear_slip_ratio(throttle_frame(100), 0.8F))), (SentPulse{0, 0, 0, 0, 0}));
+    EXPECT_EQ(throttle_pulse(off.step(with_rear_slip_ratio(throttle_frame(100), 0.8F))),
+              (ThrottlePulse{0, 0, 0, 0, 0}));
 
     TriggerEngineHarness faded;
     traction_only(faded);
     faded.set_detail(THROTTLE_TRACTION, "slip_pulse_enabled", text("on"));
     faded.set_detail(THROTTLE_TRACTION, "slip_soft_pulse_start_zone", integer(2));
     faded.gains = EffectGainsMap{{"Throttle Resistance - Traction", 0.3}};
-    EXPECT_EQ(sent_pulse(faded.step(with_rear_slip_ratio(throttle_frame(100), 0.8F))), (SentPulse{0, 0, 1, 40, 7}));
+    EXPECT_EQ(throttle_pulse(faded.step(with_rear_slip_ratio(throttle_frame(100), 0.8F))),
+              (ThrottlePulse{0, 0, 1, 40, 7}));
     EXPECT_EQ(faded.engine.throttle.throttle_traction_state.pulse_output.vibrate_amp, 2) << "stored before gain";
 }
 
@@ -549,7 +543,7 @@ TEST(ThrottleTraction, KickStyleSquareWavesTheForce)
         harness.clock.set_seconds(seconds);
         const std::vector<OutputEventPayload> events = harness.step(warning);
         EXPECT_EQ(throttle_force(events), force) << seconds;
-        EXPECT_EQ(sent_pulse(events), (SentPulse{0, 0, 0, 0, 0}));
+        EXPECT_EQ(throttle_pulse(events), (ThrottlePulse{0, 0, 0, 0, 0}));
     }
 }
 
@@ -592,7 +586,7 @@ TEST(ThrottleBadInput, BrokenDetailsTakeTheirFallbacks)
     EXPECT_EQ(throttle_force(harness.step(grip)), 16);
     EXPECT_EQ(throttle_force(harness.step_after(FRAME, with_rear_slip_ratio(grip, 1.6F))), 89);
     EXPECT_NEAR(harness.engine.throttle.throttle_traction_state.wall_start_percent, 89.5, 1e-9);
-    EXPECT_EQ(sent_pulse(harness.engine.last_payloads()), (SentPulse{0, 0, 0, 0, 0}));
+    EXPECT_EQ(throttle_pulse(harness.engine.last_payloads()), (ThrottlePulse{0, 0, 0, 0, 0}));
 }
 
 TEST(ThrottleBadInput, OutOfRangeDetailsAreClamped)

@@ -9,6 +9,7 @@
 #include "engines/trigger/trigger_effect_names.h"
 #include "engines/trigger_test_support.h"
 #include "output/haptic_event_builders.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +26,16 @@ namespace {
 
 using test::event_names;
 using test::events_named;
+using test::FRAME;
+using test::INF;
+using test::integer;
+using test::NaN;
 using test::param_number;
+using test::text;
 using test::TriggerEngineHarness;
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
-constexpr double FRAME = 1.0 / 60.0;
 // The harness's wall clock: the `ts` every event carries.
 const std::string TS = "ts=1700000000000";
-
-DetailValue integer(std::int64_t value)
-{
-    return DetailValue{value};
-}
-
-DetailValue text(const char* value)
-{
-    return DetailValue{std::string(value)};
-}
 
 TelemetryFrame racing_frame()
 {
