@@ -5,11 +5,13 @@
 #include "hud/debug_hud_short_names.h"
 #include "hud/haptic_debug_hud_overlay.h"
 #include "hud/haptic_debug_hud_row.h"
+#include "hud/hud_image_checks.h"
 #include "hud/trigger_debug_hud_overlay.h"
 #include "hud/trigger_debug_hud_row.h"
 #include "shell/theme.h"
 #include "state/app_state.h"
 #include "state/debug_effect_names.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +29,15 @@
 namespace orv {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
+using test::INF;
+using test::looks_like;
+using test::NaN;
 
 // Keeps the pulse start markers of the Debug Trigger HUD in their places.
 const ManualMonotonicClock STILL_CLOCK(0.0);
 
 const QColor ROW_CARD("#0a1118");
 const QColor LANE("#263240");
-
-bool looks_like(const QColor& actual, const QColor& expected)
-{
-    return actual.alpha() == 255 && std::abs(actual.red() - expected.red()) <= 3 &&
-           std::abs(actual.green() - expected.green()) <= 3 && std::abs(actual.blue() - expected.blue()) <= 3;
-}
 
 // The columns of `rows` that hold a pixel of `color`.
 std::vector<int> columns_with(const QImage& image, int top, int bottom, const QColor& color)

@@ -6,8 +6,10 @@
 #include "engines/drift_test_frames.h"
 #include "hud/drift_hud_overlay.h"
 #include "hud/drift_hud_tyre_spin.h"
+#include "hud/hud_image_checks.h"
 #include "shell/theme.h"
 #include "state/app_state.h"
+#include "support/numeric_edges.h"
 #include "telemetry/telemetry_frame.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +26,12 @@
 namespace orv {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
+using test::INF;
+using test::looks_like;
+using test::NaN;
+using test::pixel_of;
+using test::PIXELS_PER_UNIT;
+using test::ScaledState;
 
 // ---- the tyre's spin ----
 
@@ -94,9 +100,6 @@ TEST(DriftHudTyreSpin, TurnsByTheTimeSinceTheLastRepaint)
 
 // ---- drawn images ----
 
-constexpr int HUD_SCALE_PERCENT = 200;  // two pixels per design unit
-constexpr double PIXELS_PER_UNIT = HUD_SCALE_PERCENT / 100.0;
-
 const QColor MONITOR_GREY("#aeb8c4");
 const QColor BAR_TRACK("#252c35");
 const QColor DRIFT_RIM("#caa31b");
@@ -106,18 +109,6 @@ const QColor IDLE_TREAD("#e6ebee");
 QRect pixels_of(const QRectF& design)
 {
     return QRectF(design.topLeft() * PIXELS_PER_UNIT, design.size() * PIXELS_PER_UNIT).toAlignedRect();
-}
-
-QPoint pixel_of(QPointF design)
-{
-    return {static_cast<int>(std::floor(design.x() * PIXELS_PER_UNIT)),
-            static_cast<int>(std::floor(design.y() * PIXELS_PER_UNIT))};
-}
-
-bool looks_like(const QColor& actual, const QColor& expected)
-{
-    return actual.alpha() == 255 && std::abs(actual.red() - expected.red()) <= 3 &&
-           std::abs(actual.green() - expected.green()) <= 3 && std::abs(actual.blue() - expected.blue()) <= 3;
 }
 
 int pixels_like(const QImage& image, const QRectF& design_area, const QColor& color)
@@ -159,15 +150,6 @@ QPointF first_tread_mark(double tyre_angle)
     return on_tyre(61.0 - tyre_angle, 27.0);
 }
 
-// A state on the test's clock whose Drift HUD is drawn at the scale above,
-// set before a window takes its size from it.
-struct ScaledState : AppState {
-    explicit ScaledState(const MonotonicClock& clock) : AppState(clock)
-    {
-        hud.items.get("Drift")->scale = HUD_SCALE_PERCENT;
-    }
-};
-
 class DriftHudImage : public ::testing::Test {
 protected:
     ~DriftHudImage() override { window.close_window(); }
@@ -188,7 +170,7 @@ protected:
     QColor at(const QImage& image, QPointF design) const { return image.pixelColor(pixel_of(design)); }
 
     ManualMonotonicClock clock{0.0};
-    ScaledState state{clock};
+    ScaledState state{clock, "Drift"};
     DriftHudOverlay window{state};
 };
 
@@ -262,7 +244,7 @@ TEST_F(DriftHudImage, DriftWithTheRumbleFadeSwitchedOffShowsMonitorButMovingComp
     drifting.is_race_on = true;
     test::make_full_drift(drifting);
     for (const bool fade_enabled : {false, true}) {
-        ScaledState fresh(clock);
+        ScaledState fresh(clock, "Drift");
         fresh.trigger_effects.get(DriftRumbleFadeEngine::DRIFT_RUMBLE_FADE)->enabled = fade_enabled;
         DriftRumbleFadeEngine fade(clock);
         DriftHudOverlay drift_window(fresh);

@@ -3,7 +3,9 @@
 // images, also from broken telemetry.
 #include "hud/engine_hud_overlay.h"
 #include "hud/engine_hud_readings.h"
+#include "hud/hud_image_checks.h"
 #include "state/app_state.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +22,13 @@
 namespace orv {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
-constexpr float FLOAT_MAX = std::numeric_limits<float>::max();
+using test::FLOAT_MAX;
+using test::INF;
+using test::looks_like;
+using test::NaN;
+using test::pixel_of;
+using test::PIXELS_PER_UNIT;
+using test::ScaledState;
 
 // ---- needle angles ----
 
@@ -171,14 +177,12 @@ TEST(EngineHudReadings, BrokenReadingsHoldTheNeedlesAndSpareThePeaks)
 
 // ---- drawn meters ----
 
-constexpr int HUD_SCALE_PERCENT = 200;  // two pixels per design unit
-constexpr double PIXELS_PER_UNIT = HUD_SCALE_PERCENT / 100.0;
 // The meters' outer radius in design units: a 76 square less 3 % padding.
 constexpr double METER_RADIUS = (76.0 - 2.0 * 76.0 * 0.03) / 2.0;
 constexpr double TRACK_RADIUS = METER_RADIUS * 0.86;
 constexpr double NEEDLE_SAMPLE_RADIUS = METER_RADIUS * 0.4;  // within the needle, clear of the labels
 
-const QColor FACE("#151a20");
+const QColor METER_FACE("#151a20");
 const QColor POWER_NEEDLE("#13C9B4");
 const QColor POWER_ARC("#119C8E");
 const QColor BOOST_YELLOW("#f1c40f");
@@ -192,21 +196,8 @@ QPoint pixel_at(const QRectF& square, double degrees, double radius)
     const double radians = degrees * std::numbers::pi / 180.0;
     const QPointF design(square.center().x() + radius * std::sin(radians),
                          square.center().y() - radius * std::cos(radians));
-    return {static_cast<int>(std::floor(design.x() * PIXELS_PER_UNIT)),
-            static_cast<int>(std::floor(design.y() * PIXELS_PER_UNIT))};
+    return pixel_of(design);
 }
-
-bool looks_like(const QColor& actual, const QColor& expected)
-{
-    return actual.alpha() == 255 && std::abs(actual.red() - expected.red()) <= 3 &&
-           std::abs(actual.green() - expected.green()) <= 3 && std::abs(actual.blue() - expected.blue()) <= 3;
-}
-
-// A state whose Engine HUD is drawn at the scale above, set before a window
-// takes its size from it.
-struct ScaledState : AppState {
-    ScaledState() { hud.items.get("Engine")->scale = HUD_SCALE_PERCENT; }
-};
 
 class EngineHudImage : public ::testing::Test {
 protected:
@@ -226,7 +217,7 @@ protected:
         return image.pixelColor(pixel_at(square, degrees, radius));
     }
 
-    ScaledState state;
+    ScaledState state{"Engine"};
     EngineHudOverlay window{state};
 };
 
@@ -294,7 +285,7 @@ TEST_F(EngineHudImage, VacuumTrailStartsAfreshAfterTheBoostMeter)
     };
     const QRectF lower = EngineHudOverlay::lower_meter_square();
     for (const VacuumTrailCase& c : cases) {
-        ScaledState fresh;
+        ScaledState fresh("Engine");
         EngineHudOverlay engine(fresh);
         QImage image;
         for (const float boost : c.boosts_psi) {
@@ -303,7 +294,7 @@ TEST_F(EngineHudImage, VacuumTrailStartsAfreshAfterTheBoostMeter)
         }
         const QColor behind_needle = image.pixelColor(pixel_at(lower, 218.0, NEEDLE_SAMPLE_RADIUS));
         EXPECT_EQ(looks_like(behind_needle, VACUUM_ARC), c.trail_drawn) << c.name;
-        EXPECT_EQ(looks_like(behind_needle, FACE), !c.trail_drawn) << c.name;
+        EXPECT_EQ(looks_like(behind_needle, METER_FACE), !c.trail_drawn) << c.name;
         engine.close_window();
     }
 }

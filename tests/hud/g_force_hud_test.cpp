@@ -4,7 +4,9 @@
 #include "common/clock.h"
 #include "hud/g_force_hud_overlay.h"
 #include "hud/g_force_hud_tracker.h"
+#include "hud/hud_image_checks.h"
 #include "state/app_state.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +22,14 @@
 namespace orv {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
-constexpr float FLOAT_MAX = std::numeric_limits<float>::max();
+using test::FLOAT_MAX;
+using test::INF;
+using test::looks_like;
+using test::NaN;
+using test::pixel_of;
+using test::PIXELS_PER_UNIT;
+using test::ScaledState;
+
 constexpr double STANDARD_GRAVITY = 9.80665;
 
 // ---- the dot and the impact marks ----
@@ -132,21 +139,12 @@ TEST(GForceHudOverlay, SlipWedgeSweepsFromTwelveOClockUpTo175Degrees)
 
 // ---- drawn images ----
 
-constexpr int HUD_SCALE_PERCENT = 200;  // two pixels per design unit
-constexpr double PIXELS_PER_UNIT = HUD_SCALE_PERCENT / 100.0;
-
-const QColor FACE("#151a20");
+const QColor DIAL_FACE("#151a20");
 const QColor NEWEST_DOT("#f1c40f");
 const QColor FRESH_IMPACT("#e74c3c");
 const QColor OLD_IMPACT("#8f2c2c");
 const QColor POSITIVE_WEDGE("#2f5e73");
 const QColor NEGATIVE_WEDGE("#7f332f");
-
-QPoint pixel_of(QPointF design)
-{
-    return {static_cast<int>(std::floor(design.x() * PIXELS_PER_UNIT)),
-            static_cast<int>(std::floor(design.y() * PIXELS_PER_UNIT))};
-}
 
 // A point of the dial at an angle clockwise from 12 o'clock.
 QPointF dial_point(double degrees, double radius)
@@ -154,21 +152,6 @@ QPointF dial_point(double degrees, double radius)
     const double radians = degrees * std::numbers::pi / 180.0;
     return {80.0 + radius * std::sin(radians), 80.0 - radius * std::cos(radians)};
 }
-
-bool looks_like(const QColor& actual, const QColor& expected)
-{
-    return actual.alpha() == 255 && std::abs(actual.red() - expected.red()) <= 3 &&
-           std::abs(actual.green() - expected.green()) <= 3 && std::abs(actual.blue() - expected.blue()) <= 3;
-}
-
-// A state on the test's clock whose G-force HUD is drawn at the scale above,
-// set before a window takes its size from it.
-struct ScaledState : AppState {
-    explicit ScaledState(const MonotonicClock& clock) : AppState(clock)
-    {
-        hud.items.get("G-force")->scale = HUD_SCALE_PERCENT;
-    }
-};
 
 class GForceHudImage : public ::testing::Test {
 protected:
@@ -196,7 +179,7 @@ protected:
     QColor at(const QImage& image, QPointF design) const { return image.pixelColor(pixel_of(design)); }
 
     ManualMonotonicClock clock{0.0};
-    ScaledState state{clock};
+    ScaledState state{clock, "G-force"};
     GForceHudOverlay window{state};
 };
 
@@ -205,7 +188,7 @@ TEST_F(GForceHudImage, ThreeGOfLateralPutsTheDotOnTheEdge)
     EXPECT_EQ(window.size(), QSize(320, 320));
     const QImage image = paint({3.0, 0.0}, 0.0);
     EXPECT_TRUE(looks_like(at(image, {151.0, 80.0}), NEWEST_DOT));
-    EXPECT_TRUE(looks_like(at(image, {60.0, 60.0}), FACE)) << "nothing else off the axes";
+    EXPECT_TRUE(looks_like(at(image, {60.0, 60.0}), DIAL_FACE)) << "nothing else off the axes";
 }
 
 struct ImpactAgeCase {
@@ -226,7 +209,7 @@ TEST_F(GForceHudImage, ImpactMarkTurnsDarkRedAfter0405SecondsAndVanishesAfter09)
     };
     for (const ImpactAgeCase& c : cases) {
         const QColor seen = at(paint_still({1.5, 0.0}, start + c.seconds_after), beside_mark);
-        EXPECT_TRUE(looks_like(seen, c.mark.value_or(FACE))) << c.seconds_after << " s after the jump";
+        EXPECT_TRUE(looks_like(seen, c.mark.value_or(DIAL_FACE))) << c.seconds_after << " s after the jump";
     }
 }
 
@@ -251,10 +234,10 @@ TEST_F(GForceHudImage, SlipWedgeFillsTheSideOfItsSign)
         state.telemetry.last_tire_slip_angle_rl = c.slip_angle;
         state.telemetry.last_tire_slip_angle_rr = c.slip_angle;
         const QImage image = paint({0.0, 0.0}, 0.0);
-        EXPECT_TRUE(looks_like(at(image, dial_point(170.0, 60.0)), c.at_170_clockwise.value_or(FACE))) << c.name;
-        EXPECT_TRUE(looks_like(at(image, dial_point(-170.0, 60.0)), c.at_170_counter_clockwise.value_or(FACE)))
+        EXPECT_TRUE(looks_like(at(image, dial_point(170.0, 60.0)), c.at_170_clockwise.value_or(DIAL_FACE))) << c.name;
+        EXPECT_TRUE(looks_like(at(image, dial_point(-170.0, 60.0)), c.at_170_counter_clockwise.value_or(DIAL_FACE)))
             << c.name;
-        EXPECT_TRUE(looks_like(at(image, dial_point(178.0, 60.0)), FACE)) << c.name << ": 175 at most";
+        EXPECT_TRUE(looks_like(at(image, dial_point(178.0, 60.0)), DIAL_FACE)) << c.name << ": 175 at most";
     }
 }
 

@@ -6,7 +6,9 @@
 #include "hud/haptic_viz_hud_overlay.h"
 #include "hud/haptic_viz_samples.h"
 #include "hud/haptic_viz_spectrum.h"
+#include "hud/hud_image_checks.h"
 #include "state/app_state.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,11 @@
 namespace orv {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
+using test::BACKGROUND;
+using test::INF;
+using test::NaN;
+using test::PIXELS_PER_UNIT;
+using test::ScaledState;
 
 HapticDebugSpec haptic_output(double level, double left, double right, double frequency)
 {
@@ -155,7 +160,7 @@ TEST(HapticVizSpectrum, BandsFallBackWithTheTimeBetweenRepaints)
 
 // ---- bar colours ----
 
-struct ColorCase {
+struct BarColorCase {
     HapticVizChannel channel;
     std::size_t row;
     QColor color;
@@ -163,13 +168,13 @@ struct ColorCase {
 
 TEST(HapticVizBarColors, HueDriftsFromTheBottomRowToTheTop)
 {
-    const std::vector<ColorCase> cases{
+    const std::vector<BarColorCase> cases{
         {HapticVizChannel::LEFT, 0, QColor(47, 51, 115)},    // #2f5e73 turned by +0.105
         {HapticVizChannel::LEFT, 19, QColor(47, 115, 93)},   // by -0.105
         {HapticVizChannel::RIGHT, 0, QColor(241, 88, 15)},   // #f1c40f turned by -0.08
         {HapticVizChannel::RIGHT, 19, QColor(178, 241, 15)}, // by +0.08
     };
-    for (const ColorCase& c : cases) {
+    for (const BarColorCase& c : cases) {
         EXPECT_EQ(haptic_viz_bar_color(c.channel, c.row), c.color) << c.row;
     }
     EXPECT_EQ(hue_shifted(QColor("#2f5e73"), 1.0), QColor("#2f5e73")) << "a whole turn";
@@ -178,18 +183,8 @@ TEST(HapticVizBarColors, HueDriftsFromTheBottomRowToTheTop)
 
 // ---- drawn spectrum ----
 
-constexpr int HUD_SCALE_PERCENT = 200;  // two pixels per design unit
-constexpr double PIXELS_PER_UNIT = HUD_SCALE_PERCENT / 100.0;
 constexpr std::size_t TOP_ROW = 0;
 constexpr std::size_t BOTTOM_ROW = 19;
-
-const QColor BACKGROUND("#151a20");
-
-// A state whose Haptic Viz HUD is drawn at the scale above, set before a
-// window takes its size from it.
-struct ScaledState : AppState {
-    ScaledState() { hud.items.get("Haptic Viz")->scale = HUD_SCALE_PERCENT; }
-};
 
 class HapticVizHudImage : public ::testing::Test {
 protected:
@@ -213,7 +208,7 @@ protected:
     }
 
     ManualMonotonicClock clock{5.0};
-    ScaledState state;
+    ScaledState state{"Haptic Viz"};
     HapticVizHudOverlay window{state, clock};
 };
 
@@ -261,7 +256,7 @@ TEST_F(HapticVizHudImage, SilentSpectrumFallsBackAndClearsAfterAGap)
         {"0.21 s later", 0.21, 0.0},
     };
     for (const GapCase& c : cases) {
-        ScaledState fresh;
+        ScaledState fresh("Haptic Viz");
         HapticVizHudOverlay viz(fresh, clock);
         *fresh.haptic_debug.specs.get("Tire Limit Load") = haptic_output(100, 1, 1, 80);
         viz.render_image();

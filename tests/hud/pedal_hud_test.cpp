@@ -1,9 +1,11 @@
 // The Pedal HUD: pedal levels from raw and broken readings, and the bars
 // drawn into images: base colour up to the recommended level, amber beyond
 // it under a white mark, nothing outside the two bars.
+#include "hud/hud_image_checks.h"
 #include "hud/pedal_hud_bar.h"
 #include "hud/pedal_hud_overlay.h"
 #include "state/app_state.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +20,15 @@
 namespace orv {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
+using test::BACKGROUND;
+using test::INF;
+using test::NaN;
+using test::PIXELS_PER_UNIT;
+using test::ScaledState;
 
-constexpr int HUD_SCALE_PERCENT = 200;  // two pixels per design unit
-constexpr double PIXELS_PER_UNIT = HUD_SCALE_PERCENT / 100.0;
 constexpr double BRAKE_MIDDLE_X = PedalHudOverlay::BRAKE_BAR_LEFT + PEDAL_BAR_WIDTH / 2.0;
 constexpr double THROTTLE_MIDDLE_X = PedalHudOverlay::THROTTLE_BAR_LEFT + PEDAL_BAR_WIDTH / 2.0;
 
-const QColor BACKGROUND("#151a20");
 const QColor BRAKE_RED("#BD1051");
 const QColor THROTTLE_TEAL("#13AC96");
 const QColor AMBER("#AD8300");
@@ -76,7 +78,7 @@ struct Sample {
     QColor color;
 };
 
-struct BarCase {
+struct PedalBarCase {
     const char* name;
     PedalBarLevels levels;
     std::vector<Sample> samples;
@@ -97,7 +99,7 @@ QImage painted_brake_bar(const PedalBarLevels& levels)
 TEST(PedalHudBar, PedalBeyondTheRecommendationShowsInAmberAboveAWhiteMark)
 {
     const double brake_200 = 200.0 / 255.0;  // fill up to 159 - 124 = 35
-    const std::vector<BarCase> cases{
+    const std::vector<PedalBarCase> cases{
         {"brake 200 recommended 0.5",
          {brake_200, 0.5},
          {{"base colour below the recommendation", 120.0, BRAKE_RED},
@@ -120,7 +122,7 @@ TEST(PedalHudBar, PedalBeyondTheRecommendationShowsInAmberAboveAWhiteMark)
          {{"amber from the bottom", 120.0, AMBER}, {"white mark on the bottom edge", 158.75, WHITE_MARK}}},
         {"no pedal", {0.0, 0.0}, {{"empty", 120.0, BACKGROUND}, {"frame, no mark, on the bottom edge", 158.75, FRAME}}},
     };
-    for (const BarCase& c : cases) {
+    for (const PedalBarCase& c : cases) {
         const QImage image = painted_brake_bar(c.levels);
         for (const Sample& sample : c.samples) {
             EXPECT_EQ(pixel_at(image, BRAKE_MIDDLE_X, sample.y), sample.color) << c.name << ": " << sample.what;
@@ -129,10 +131,6 @@ TEST(PedalHudBar, PedalBeyondTheRecommendationShowsInAmberAboveAWhiteMark)
 }
 
 // ---- the window ----
-
-struct ScaledState : AppState {
-    ScaledState() { hud.items.get("Pedal")->scale = HUD_SCALE_PERCENT; }
-};
 
 class PedalHudImage : public ::testing::Test {
 protected:
@@ -145,7 +143,7 @@ protected:
         return window.render_image();
     }
 
-    ScaledState state;
+    ScaledState state{"Pedal"};
     PedalHudOverlay window{state};
 };
 

@@ -5,6 +5,7 @@
 #include "hud/rpm_hud_overlay.h"
 #include "hud/rpm_hud_values.h"
 #include "state/app_state.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,9 @@
 namespace orv {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
+using test::INF;
+using test::NaN;
+
 constexpr std::int64_t CAR = 1234;
 
 RpmHudReadings readings(double max_rpm, double displayed_rpm, double guide_rpm = 0.0)

@@ -1,9 +1,11 @@
 // The Steer HUD: the bars' shape from the balance and the grip loss, and the
 // bars drawn into images for oversteer, understeer, no balance and broken
 // values.
+#include "hud/hud_image_checks.h"
 #include "hud/steer_hud_bars.h"
 #include "hud/steer_hud_overlay.h"
 #include "state/app_state.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +19,12 @@
 namespace orv {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
+using test::BACKGROUND;
+using test::INF;
+using test::NaN;
+using test::PIXELS_PER_UNIT;
+using test::ScaledState;
+
 constexpr double CENTRE = STEER_HUD_BAR_CENTRE_INDEX;
 
 // ---- bar shape ----
@@ -77,16 +83,8 @@ TEST(SteerHudBars, MagnitudeScalesTheShapeWithinTheHalfHeight)
 
 // ---- drawn bars ----
 
-constexpr int HUD_SCALE_PERCENT = 200;
-constexpr double PIXELS_PER_UNIT = HUD_SCALE_PERCENT / 100.0;
-
-const QColor BACKGROUND("#151a20");
 const QColor OVERSTEER_RED("#7f332f");
 const QColor UNDERSTEER_BLUE("#2f5e73");
-
-struct ScaledState : AppState {
-    ScaledState() { hud.items.get("Steer")->scale = HUD_SCALE_PERCENT; }
-};
 
 class SteerHudImage : public ::testing::Test {
 protected:
@@ -101,7 +99,7 @@ protected:
         return window.render_image();
     }
 
-    ScaledState state;
+    ScaledState state{"Steer"};
     SteerHudOverlay window{state};
 };
 
@@ -129,7 +127,7 @@ TEST_F(SteerHudImage, BalanceZeroDrawsNoBars)
     }
 }
 
-struct BarCase {
+struct SteerBarCase {
     const char* name;
     double balance;
     double grip_loss;
@@ -140,7 +138,7 @@ struct BarCase {
 
 TEST_F(SteerHudImage, BarsRiseForOversteerAndHangForUndersteer)
 {
-    const std::vector<BarCase> cases{
+    const std::vector<SteerBarCase> cases{
         {"oversteer 0.5: outermost bar up to 0.46", 0.5, 0.0, 0, 0.44, OVERSTEER_RED},
         {"oversteer 0.5: outermost bar no higher", 0.5, 0.0, 0, 0.48, BACKGROUND},
         {"oversteer 0.5: last bar up to 0.46", 0.5, 0.0, 19, 0.44, OVERSTEER_RED},
@@ -153,7 +151,7 @@ TEST_F(SteerHudImage, BarsRiseForOversteerAndHangForUndersteer)
         {"infinite balance: a full block", INF, 0.0, 0, 0.9, OVERSTEER_RED},
         {"not a number: nothing", NaN, NaN, 9, -0.05, BACKGROUND},
     };
-    for (const BarCase& c : cases) {
+    for (const SteerBarCase& c : cases) {
         const QImage image = paint(c.balance, c.grip_loss);
         EXPECT_EQ(bar_pixel(image, c.index, c.level), c.color) << c.name;
     }

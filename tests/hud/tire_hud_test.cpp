@@ -1,10 +1,12 @@
 // The Tire HUD: the temperature colour scale and text, the tyres' layout,
 // and the tyres drawn into images with temperature, slip fill and broken
 // readings.
+#include "hud/hud_image_checks.h"
 #include "hud/tire_hud_layout.h"
 #include "hud/tire_hud_overlay.h"
 #include "hud/tire_hud_temperature.h"
 #include "state/app_state.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +20,14 @@
 namespace orv {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
+using test::INF;
+using test::NaN;
+using test::PIXELS_PER_UNIT;
+using test::ScaledState;
 
 // ---- temperature ----
 
-struct ColorCase {
+struct TemperatureColorCase {
     const char* name;
     double celsius;
     const char* color;
@@ -31,7 +35,7 @@ struct ColorCase {
 
 TEST(TireHudTemperature, ColourEasesBetweenTheStops)
 {
-    const std::vector<ColorCase> cases{
+    const std::vector<TemperatureColorCase> cases{
         {"no reading", 0.0, "#151a20"},
         {"at the first stop", 20.0, "#151a20"},
         {"halfway to teal, channels truncated", 37.5, "#0a2f34"},
@@ -43,7 +47,7 @@ TEST(TireHudTemperature, ColourEasesBetweenTheStops)
         {"not a number", NaN, "#151a20"},
         {"infinity", INF, "#b8ad00"},
     };
-    for (const ColorCase& c : cases) {
+    for (const TemperatureColorCase& c : cases) {
         EXPECT_EQ(tire_temperature_color(c.celsius).name().toStdString(), c.color) << c.name;
     }
 }
@@ -95,9 +99,6 @@ TEST(TireHudLayout, TwoCentredColumnsFrontRowOnTop)
 
 // ---- drawn tyres ----
 
-constexpr int HUD_SCALE_PERCENT = 200;
-constexpr double PIXELS_PER_UNIT = HUD_SCALE_PERCENT / 100.0;
-
 const QColor SLIP_ORANGE("#a84800");
 const QColor TEXT_WHITE("#eef3f4");
 
@@ -127,10 +128,6 @@ int text_pixels(const QImage& image, const QRectF& tire)
     return count;
 }
 
-struct ScaledState : AppState {
-    ScaledState() { hud.items.get("Tire")->scale = HUD_SCALE_PERCENT; }
-};
-
 // One corner's readings and what its tyre shows: the colour just above the
 // middle (below the text) and near the bottom.
 struct TireCase {
@@ -153,7 +150,7 @@ protected:
         state.telemetry.*tire_hud_corners()[index].combined_slip = c.combined_slip;
     }
 
-    ScaledState state;
+    ScaledState state{"Tire"};
     TireHudOverlay window{state};
 };
 

@@ -1,10 +1,12 @@
 // The Trigger HUD: which engine outputs reach each gauge, how the vibration
 // bar swings, and the gauges drawn into images, also from broken output.
 #include "common/clock.h"
+#include "hud/hud_image_checks.h"
 #include "hud/trigger_hud_output.h"
 #include "hud/trigger_hud_overlay.h"
 #include "hud/trigger_hud_vibration.h"
 #include "state/app_state.h"
+#include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,11 @@
 namespace orv {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
+using test::INF;
+using test::looks_like;
+using test::NaN;
+using test::PIXELS_PER_UNIT;
+using test::ScaledState;
 
 TriggerDebugSpec wall_output(double force, double wall_start, double wall_end, double updated_at)
 {
@@ -188,8 +193,6 @@ TEST(TriggerHudVibration, PhaseAdvancesWithTheFrequencyAndTheTrailEndsWithThePul
 
 // ---- drawn gauges ----
 
-constexpr int HUD_SCALE_PERCENT = 200;  // two pixels per design unit
-constexpr double PIXELS_PER_UNIT = HUD_SCALE_PERCENT / 100.0;
 // The dial radius in both cells: a 152 × 88 cell less its padding.
 constexpr double RADIUS = 72.92;
 constexpr double NEEDLE_LENGTH = RADIUS * 0.82;
@@ -215,18 +218,6 @@ QPoint pixel_at(TriggerHudSide side, double degrees, double radius)
             static_cast<int>(std::floor((centre.y() - radius * std::cos(radians)) * PIXELS_PER_UNIT))};
 }
 
-bool looks_like(const QColor& actual, const QColor& expected)
-{
-    return actual.alpha() == 255 && std::abs(actual.red() - expected.red()) <= 3 &&
-           std::abs(actual.green() - expected.green()) <= 3 && std::abs(actual.blue() - expected.blue()) <= 3;
-}
-
-// A state whose Trigger HUD is drawn at the scale above, set before a
-// window takes its size from it.
-struct ScaledState : AppState {
-    ScaledState() { hud.items.get("Trigger")->scale = HUD_SCALE_PERCENT; }
-};
-
 class TriggerHudImage : public ::testing::Test {
 protected:
     static constexpr double NOW = 20.0;
@@ -251,7 +242,7 @@ protected:
     }
 
     ManualMonotonicClock clock{NOW};
-    ScaledState state;
+    ScaledState state{"Trigger"};
     TriggerHudOverlay window{state, clock};
 };
 
