@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 using Values = DualSenseInputValues;
 using Events = std::vector<DualSenseInputEvent>;
 
-const std::string LISTENING_PREFIX = "DualSense input receiver listening on 127.0.0.1:";
-constexpr auto EVENT_DEADLINE = 10s;
+const std::string INPUT_LISTENING_PREFIX = "DualSense input receiver listening on 127.0.0.1:";
+constexpr auto INPUT_EVENT_DEADLINE = 10s;
 
 // ---------------------------------------------------------------------------
 // Parsing status datagrams
@@ -88,7 +88,7 @@ TEST(DualSenseInputDatagram, ArbitraryBytesNeverBreakTheParser)
 Events collect_until(DualSenseInputReceiver& receiver, const std::function<bool(const Events&)>& done)
 {
     Events events;
-    const auto deadline = std::chrono::steady_clock::now() + EVENT_DEADLINE;
+    const auto deadline = std::chrono::steady_clock::now() + INPUT_EVENT_DEADLINE;
     while (!done(events) && std::chrono::steady_clock::now() < deadline) {
         for (DualSenseInputEvent& event : receiver.poll(100)) {
             events.push_back(std::move(event));
@@ -108,12 +108,12 @@ int start_and_wait_for_port(DualSenseInputReceiver& receiver)
 {
     receiver.start();
     const Events events = collect_count(receiver, 1);
-    if (events.size() != 1 || events[0].kind != "status" || events[0].message.rfind(LISTENING_PREFIX, 0) != 0) {
+    if (events.size() != 1 || events[0].kind != "status" || events[0].message.rfind(INPUT_LISTENING_PREFIX, 0) != 0) {
         ADD_FAILURE() << "no listening status; first message: "
                       << (events.empty() ? std::string("<none>") : events[0].message);
         return 0;
     }
-    return std::stoi(events[0].message.substr(LISTENING_PREFIX.size()));
+    return std::stoi(events[0].message.substr(INPUT_LISTENING_PREFIX.size()));
 }
 
 void send_datagram(const QByteArray& datagram, int port)

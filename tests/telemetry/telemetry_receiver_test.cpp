@@ -1,11 +1,11 @@
 #include "telemetry/telemetry_receiver.h"
 
+#include "loopback_udp.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QHostAddress>
-#include <QNetworkProxy>
-#include <QUdpSocket>
 
 #include <atomic>
 #include <chrono>
@@ -20,12 +20,8 @@
 namespace orv {
 namespace {
 
-// Test sockets skip the system proxy lookup, as the receiver's and relay's own
-// sockets do; the lookup would only add a helper thread inside Qt.
-class LocalUdpSocket : public QUdpSocket {
-public:
-    LocalUdpSocket() { setProxy(QNetworkProxy::NoProxy); }
-};
+using test::LocalUdpSocket;
+using test::patterned_datagram;
 
 using namespace std::chrono_literals;
 
@@ -33,11 +29,6 @@ constexpr auto EVENT_DEADLINE = 2s;
 const std::string LISTENING_PREFIX = "Telemetry receiver listening on 127.0.0.1:";
 const std::string START_FAILED_PREFIX = "Telemetry receiver failed to start: ";
 const std::string STOPPED = "Telemetry receiver stopped.";
-
-bool starts_with(const std::string& text, const std::string& prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
 
 using EventList = std::vector<TelemetryReceiverEvent>;
 
@@ -88,7 +79,7 @@ int start_and_wait_for_port(TelemetryReceiver& receiver, std::optional<int> port
     receiver.start(port);
     const auto events = collect_count(receiver, 1);
     if (events.size() != 1 || events[0].kind != "status"
-        || !starts_with(events[0].message, LISTENING_PREFIX)) {
+        || !events[0].message.starts_with(LISTENING_PREFIX)) {
         ADD_FAILURE() << "no listening status; first message: "
                       << (events.empty() ? std::string("<none>") : events[0].message);
         return 0;
@@ -118,15 +109,6 @@ public:
 private:
     LocalUdpSocket socket_;
 };
-
-QByteArray patterned_datagram(int size)
-{
-    QByteArray datagram(size, '\0');
-    for (int index = 0; index < size; ++index) {
-        datagram[index] = static_cast<char>((index * 37 + 11) & 0xFF);
-    }
-    return datagram;
-}
 
 TEST(TelemetryReceiver, QueuesDatagramsUnchangedWithTheirSender)
 {
@@ -214,7 +196,7 @@ TEST(TelemetryReceiver, PortHeldByAnotherSocketFailsWithOneErrorAndNoStoppedStat
         const auto events = receiver.poll(64);
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].kind, "error");
-        EXPECT_TRUE(starts_with(events[0].message, START_FAILED_PREFIX)) << events[0].message;
+        EXPECT_TRUE(events[0].message.starts_with(START_FAILED_PREFIX)) << events[0].message;
         EXPECT_GT(events[0].message.size(), START_FAILED_PREFIX.size());
         EXPECT_FALSE(events[0].address.has_value());
 
@@ -253,7 +235,7 @@ TEST(TelemetryReceiver, UnusableBindTargetsFailToStart)
         if (test.message != nullptr) {
             EXPECT_EQ(events[0].message, test.message);
         } else {
-            EXPECT_TRUE(starts_with(events[0].message, START_FAILED_PREFIX)) << events[0].message;
+            EXPECT_TRUE(events[0].message.starts_with(START_FAILED_PREFIX)) << events[0].message;
         }
     }
 }

@@ -1,11 +1,11 @@
 #include "telemetry/telemetry_relay.h"
 
+#include "loopback_udp.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QHostAddress>
-#include <QNetworkProxy>
-#include <QUdpSocket>
 
 #include <optional>
 #include <string>
@@ -13,14 +13,11 @@
 namespace orv {
 namespace {
 
-// Test sockets skip the system proxy lookup, as the receiver's and relay's own
-// sockets do; the lookup would only add a helper thread inside Qt.
-class LocalUdpSocket : public QUdpSocket {
-public:
-    LocalUdpSocket() { setProxy(QNetworkProxy::NoProxy); }
-};
+using test::LocalUdpSocket;
+using test::patterned_datagram;
 
-constexpr int RECEIVE_DEADLINE_MS = 2000;
+// How long the far end waits for a forwarded datagram.
+constexpr int FORWARD_DEADLINE_MS = 2000;
 const std::string RELAY_FAILED_PREFIX = "relay failed: ";
 
 struct ReceivedDatagram {
@@ -34,7 +31,7 @@ public:
     explicit RelayTarget(quint16 port = 0) { EXPECT_TRUE(socket_.bind(QHostAddress::LocalHost, port)); }
     int port() const { return socket_.localPort(); }
 
-    std::optional<ReceivedDatagram> receive(int wait_ms = RECEIVE_DEADLINE_MS)
+    std::optional<ReceivedDatagram> receive(int wait_ms = FORWARD_DEADLINE_MS)
     {
         if (!socket_.hasPendingDatagrams() && !socket_.waitForReadyRead(wait_ms)) {
             return std::nullopt;
@@ -57,19 +54,6 @@ private:
     LocalUdpSocket socket_;
 };
 
-QByteArray patterned_datagram(int size)
-{
-    QByteArray datagram(size, '\0');
-    for (int index = 0; index < size; ++index) {
-        datagram[index] = static_cast<char>((index * 53 + 7) & 0xFF);
-    }
-    return datagram;
-}
-
-bool starts_with(const std::string& text, const std::string& prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
 
 TEST(TelemetryRelay, ForwardsDatagramsOfEverySizeUnchangedFromOneSocket)
 {
@@ -132,7 +116,7 @@ TEST(TelemetryRelay, FailuresAreReportedAndTheNextForwardStillWorks)
         if (test.details != nullptr) {
             EXPECT_EQ(result.details, test.details);
         } else {
-            EXPECT_TRUE(starts_with(result.details, RELAY_FAILED_PREFIX)) << result.details;
+            EXPECT_TRUE(result.details.starts_with(RELAY_FAILED_PREFIX)) << result.details;
             EXPECT_GT(result.details.size(), RELAY_FAILED_PREFIX.size());
         }
         EXPECT_TRUE(relay.forward(QByteArray("next"), "127.0.0.1", target.port()).forwarded);
