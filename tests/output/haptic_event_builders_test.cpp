@@ -12,7 +12,7 @@
 namespace orv {
 namespace {
 
-struct BuilderCase {
+struct HapticBuilderCase {
     const char* builder;
     std::function<OutputEventPayload()> build;
     const char* expected;
@@ -20,7 +20,7 @@ struct BuilderCase {
 
 TEST(HapticEventBuilders, DefaultsGiveTheFullMessageInKeyOrder)
 {
-    const BuilderCase cases[] = {
+    const HapticBuilderCase cases[] = {
         {"haptic_low_boost", [] { return haptic_low_boost({}); }, "HAPTIC_LOW_BOOST|gain=0"},
         {"haptic_test", [] { return haptic_test({}); }, "HAPTIC_TEST|hz=80|amp=40|durationMs=1500"},
         {"gear_shift", [] { return gear_shift({}); },
@@ -52,14 +52,14 @@ TEST(HapticEventBuilders, DefaultsGiveTheFullMessageInKeyOrder)
          "IMPACT_SMASHABLE|power=0|mass=0|smashVelDiff=0|speed=0|punch=5|rattle=5|length=5|lightHz=115"
          "|heavyHz=58|volume=10"},
     };
-    for (const BuilderCase& c : cases) {
+    for (const HapticBuilderCase& c : cases) {
         EXPECT_EQ(c.build().to_message(), c.expected) << c.builder;
     }
 }
 
 TEST(HapticEventBuilders, ValuesAreClampedToEachParametersRange)
 {
-    const BuilderCase cases[] = {
+    const HapticBuilderCase cases[] = {
         {"road_bumps example", [] { return road_bumps({.left = 0.25, .right = 0.5, .hz = 65.0, .volume = 10.0}); },
          "ROAD_BUMPS|left=0.25|right=0.5|hz=65|volume=10"},
         {"haptic_test limits", [] { return haptic_test({.hz = 500.0, .amp = -3.0, .duration_ms = 10.0}); },
@@ -90,7 +90,7 @@ TEST(HapticEventBuilders, ValuesAreClampedToEachParametersRange)
          "IMPACT_SMASHABLE|power=1|mass=250|smashVelDiff=0|speed=0|punch=5|rattle=5|length=5|lightHz=160"
          "|heavyHz=1|volume=10"},
     };
-    for (const BuilderCase& c : cases) {
+    for (const HapticBuilderCase& c : cases) {
         EXPECT_EQ(c.build().to_message(), c.expected) << c.builder;
     }
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::int64_t NOW_MS = 1700000000123;
 
-struct BuilderCase {
+struct TriggerBuilderCase {
     const char* builder;
     std::function<OutputEventPayload(const WallClock&)> build;
     const char* expected;
@@ -23,7 +23,7 @@ struct BuilderCase {
 TEST(TriggerEventBuilders, DefaultsGiveTheFullMessageWithTheTimestampFirst)
 {
     const ManualWallClock clock(NOW_MS);
-    const BuilderCase cases[] = {
+    const TriggerBuilderCase cases[] = {
         {"trigger_brake", [](const WallClock& c) { return trigger_brake({}, c); },
          "TRIGGER_BRAKE|ts=1700000000123|force=0|mode=0|pulse=0|pulseRate=0|vibrateAmp=0|vibrateFreq=0"
          "|vibrateStartZone=0"},
@@ -35,7 +35,7 @@ TEST(TriggerEventBuilders, DefaultsGiveTheFullMessageWithTheTimestampFirst)
          "|releaseMs=45|softness=7"},
         {"trigger_reset", [](const WallClock& c) { return trigger_reset(c); }, "TRIGGER_RESET|ts=1700000000123"},
     };
-    for (const BuilderCase& c : cases) {
+    for (const TriggerBuilderCase& c : cases) {
         EXPECT_EQ(c.build(clock).to_message(), c.expected) << c.builder;
     }
 }
@@ -77,7 +77,7 @@ TEST(TriggerEventBuilders, BrakeStartAndEndAreOptionalAndOrdered)
 TEST(TriggerEventBuilders, ValuesAreRoundedHalfToEvenAndClamped)
 {
     const ManualWallClock clock(1);
-    const BuilderCase cases[] = {
+    const TriggerBuilderCase cases[] = {
         {"brake",
          [](const WallClock& c) {
              return trigger_brake({.force = 254.5, .mode = "wall", .pulse = 300.0, .pulse_rate = 2.5,
@@ -109,7 +109,7 @@ TEST(TriggerEventBuilders, ValuesAreRoundedHalfToEvenAndClamped)
          [](const WallClock& c) { return trigger_gear_shift({.side = 2, .direction = 1}, c); },
          "TRIGGER_GEAR_SHIFT|ts=1|side=2|strength=70|durationMs=45|dir=1|releaseStrength=0|releaseMs=45|softness=7"},
     };
-    for (const BuilderCase& c : cases) {
+    for (const TriggerBuilderCase& c : cases) {
         EXPECT_EQ(c.build(clock).to_message(), c.expected) << c.builder;
     }
 }
