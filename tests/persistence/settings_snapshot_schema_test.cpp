@@ -1,3 +1,4 @@
+#include "persistence/fresh_export.h"
 #include "persistence/settings_snapshot_export.h"
 #include "persistence/settings_snapshot_schema.h"
 #include "state/app_state.h"
@@ -13,12 +14,7 @@ namespace orv {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Json fresh_export()
-{
-    AppState state;
-    return export_app_state(state);
-}
+using test::fresh_export;
 
 TEST(SettingsSnapshotSchema, ComparesOnlyWholeNumbers)
 {

@@ -1,3 +1,4 @@
+#include "persistence/fresh_export.h"
 #include "persistence/settings_snapshot_apply.h"
 #include "persistence/settings_snapshot_export.h"
 #include "persistence/settings_snapshot_values.h"
@@ -15,12 +16,7 @@ namespace orv {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Json fresh_export()
-{
-    AppState state;
-    return export_app_state(state);
-}
+using test::fresh_export;
 
 std::vector<std::string> keys_of(const Json& object)
 {

@@ -1,3 +1,4 @@
+#include "persistence/fresh_export.h"
 #include "persistence/settings_snapshot_export.h"
 #include "persistence/settings_snapshot_preserve.h"
 #include "persistence/user_preset_recovery.h"
@@ -14,12 +15,7 @@ namespace orv {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Json fresh_export()
-{
-    AppState state;
-    return export_app_state(state);
-}
+using test::fresh_export;
 
 std::int64_t slot_value(const AppState& state, GameMode mode, std::string_view slot, std::string_view effect)
 {
