@@ -266,7 +266,7 @@ TEST_F(ControllerModelTest, RevLimiterBuzzOnlyNearTheLimit)
     EXPECT_TRUE(model.haptics().continuous_voices().empty());
 }
 
-struct GainCase {
+struct ModelGainCase {
     double master_gain;
     const char* low_boost;  // gain sent with HAPTIC_LOW_BOOST
     const char* bumps;      // ROAD_BUMPS parameters
@@ -275,7 +275,7 @@ struct GainCase {
 
 TEST(ControllerModelGain, LevelsScaleWithMasterGainVolumeAndLowBoost)
 {
-    const GainCase cases[] = {
+    const ModelGainCase cases[] = {
         {1.0, "0", "left=0.5|hz=150|volume=10", 0.5},
         {0.5, "0", "left=0.5|hz=150|volume=10", 0.25},
         {0.8, "0", "left=0.5|hz=150|volume=5", 0.2},
@@ -289,7 +289,7 @@ TEST(ControllerModelGain, LevelsScaleWithMasterGainVolumeAndLowBoost)
         {1.0, "10", "left=1|hz=40|volume=10", 1.0},
         {1.0, "14", "left=0.25|hz=40|volume=10", 0.5},
     };
-    for (const GainCase& c : cases) {
+    for (const ModelGainCase& c : cases) {
         const ManualMonotonicClock clock(3.0);
         ControllerModel model(clock, c.master_gain);
         for (const std::string& message : {std::string("HAPTIC_LOW_BOOST|gain=") + c.low_boost,

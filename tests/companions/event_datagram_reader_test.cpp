@@ -1,4 +1,5 @@
 #include "builder_events.h"
+#include "event_reading.h"
 #include "ondrel/event_datagram_reader.h"
 #include "ondrel/event_vocabulary.h"
 
@@ -14,14 +15,11 @@
 namespace orv::ondrel {
 namespace {
 
+using test::read;
+
 const EventVocabulary& vocabulary()
 {
     return EventVocabulary::standard();
-}
-
-EventReading read(const std::string& bytes)
-{
-    return read_event_datagram(bytes, vocabulary());
 }
 
 TEST(EventDatagramReader, EveryBuilderEventValidatesWithItsParametersInOrder)

@@ -1,3 +1,5 @@
+#include "event_reading.h"
+
 #include "ondrel/event_datagram_reader.h"
 #include "ondrel/event_journal.h"
 
@@ -17,11 +19,7 @@ namespace orv::ondrel {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-EventReading read(const std::string& bytes)
-{
-    return read_event_datagram(bytes, EventVocabulary::standard());
-}
+using test::read;
 
 std::vector<std::string> keys_of(const Json& object)
 {

@@ -54,7 +54,7 @@ struct WavContents {
     }
 };
 
-WavContents read_wav(const QString& path)
+WavContents read_wav_contents(const QString& path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -130,7 +130,7 @@ TEST_F(HapticOutputTest, WithoutADeviceTheClockPacesTheRecording)
     }
     output->stop();
 
-    const WavContents wav = read_wav(wav_path);
+    const WavContents wav = read_wav_contents(wav_path);
     expect_four_channel_wav_of(wav, 72000);
     const auto loudest_in = [&wav](std::size_t from, std::size_t to, std::size_t channel) {
         int loudest = 0;
@@ -162,7 +162,7 @@ TEST_F(HapticOutputTest, AClockThatStandsStillOrStepsBackOwesNoFramesAndStopIsFi
     output->stop();
     clock.advance_seconds(5.0);
     output->play(sounding);
-    expect_four_channel_wav_of(read_wav(wav_path), 6000);
+    expect_four_channel_wav_of(read_wav_contents(wav_path), 6000);
 }
 
 TEST_F(HapticOutputTest, ARecordingThatCannotBeWrittenIsLoggedAndTheServerGoesOn)
@@ -192,7 +192,7 @@ TEST_F(HapticOutputTest, AMissingDeviceIsLoggedAndTheVoicesAreStillRecorded)
     clock.advance_seconds(0.25);
     output->play({});
     output->stop();
-    expect_four_channel_wav_of(read_wav(wav_path), 12000);
+    expect_four_channel_wav_of(read_wav_contents(wav_path), 12000);
 }
 
 TEST(WavHeader, SizesNeverWrapPastWhatAWavFileHolds)

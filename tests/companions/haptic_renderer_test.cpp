@@ -198,7 +198,7 @@ TEST(HapticRendererWithModel, AnImpactRisesWithItsEnvelopeAndEndsInSilence)
     EXPECT_EQ(peak_of(std::span(out).subspan(18 * MODEL_STEP_FRAMES)), 0.0);
 }
 
-struct GainCase {
+struct RenderGainCase {
     double master_gain;
     const char* low_boost;
     double amplitude;
@@ -206,8 +206,8 @@ struct GainCase {
 
 TEST(HapticRendererWithModel, MasterGainAndLowBoostSetTheRenderedLevel)
 {
-    const GainCase cases[] = {{1.0, "0", 0.4}, {0.5, "0", 0.2}, {1.0, "10", 0.8}, {0.5, "5", 0.3}};
-    for (const GainCase& c : cases) {
+    const RenderGainCase cases[] = {{1.0, "0", 0.4}, {0.5, "0", 0.2}, {1.0, "10", 0.8}, {0.5, "5", 0.3}};
+    for (const RenderGainCase& c : cases) {
         ModelRendering rendering(c.master_gain);
         rendering.apply(std::string("HAPTIC_LOW_BOOST|gain=") + c.low_boost);
         const std::vector<float> out =

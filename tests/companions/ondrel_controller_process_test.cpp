@@ -30,8 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
-
-const QByteArray LISTENING = "listening for events on 127.0.0.1:";
+using test::LISTENING;
 
 Bytes from_hex(const std::string& hex)
 {
@@ -82,7 +81,7 @@ std::uint32_t little_endian(const QByteArray& bytes, qsizetype at, int size)
     return value;
 }
 
-std::optional<WavSound> read_wav(const QString& path)
+std::optional<WavSound> read_wav_sound(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -175,7 +174,7 @@ TEST_P(VirtualControllerProcess, RecordsTheReportsAndTheHapticStream)
                                                  static_cast<int>(reports.size() - 1));
     EXPECT_EQ(reports.back().report, released);
 
-    const std::optional<WavSound> sound = read_wav(wav);
+    const std::optional<WavSound> sound = read_wav_sound(wav);
     ASSERT_TRUE(sound) << "a complete WAV file";
     EXPECT_EQ(sound->channels, 4);
     EXPECT_EQ(sound->sample_rate, 48000);

@@ -14,6 +14,9 @@ namespace orv::ondrel::test {
 
 using namespace std::chrono_literals;
 
+// What the server prints once its event socket is bound, before the port.
+inline const QByteArray LISTENING = "listening for events on 127.0.0.1:";
+
 // `count` distinct UDP ports on 127.0.0.1 that were free a moment ago: each
 // bound to port 0 (all at once, so they differ), read, released.
 std::vector<std::uint16_t> free_udp_ports(std::size_t count);

@@ -26,11 +26,10 @@ namespace orv::ondrel {
 namespace {
 
 using namespace std::chrono_literals;
+using test::LISTENING;
 using test::OndrelProcess;
 using Json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
-
-const QByteArray LISTENING = "listening for events on 127.0.0.1:";
 
 // A running server with its own ports and a journal in a fresh folder.
 class RunningServer {
