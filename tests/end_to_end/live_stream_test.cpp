@@ -24,10 +24,6 @@
 namespace orv::test {
 namespace {
 
-constexpr double RATE_HZ = 60.0;
-constexpr auto STREAM_LIMIT = 30s;
-constexpr int SENDER_LIMIT_MS = 30'000;
-
 // The index of the first line where the two lists differ, or their common
 // size when one is a prefix of the other; keeps a failure readable.
 std::size_t first_difference(const std::vector<std::string>& left, const std::vector<std::string>& right)

@@ -22,9 +22,6 @@
 namespace orv::test {
 namespace {
 
-constexpr double RATE_HZ = 60.0;
-constexpr auto STREAM_LIMIT = 30s;
-constexpr int SENDER_LIMIT_MS = 30'000;
 constexpr std::size_t BURST_SIZE = 10'000;
 // Shorter than any telemetry datagram, so the pipeline can tell it apart.
 const QByteArray SENTINEL("sentinel");

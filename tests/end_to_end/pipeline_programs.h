@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,12 @@ namespace orv::test {
 
 // The seed every scenario run here uses, for the programs and in process.
 inline constexpr std::uint32_t SCENARIO_SEED = 7;
+// The rate the scenarios are streamed at, as the games stream.
+inline constexpr double RATE_HZ = 60.0;
+// How long a streamed scenario may take to pass the pipeline, and its sender
+// to finish.
+inline constexpr std::chrono::seconds STREAM_LIMIT{30};
+inline constexpr int SENDER_LIMIT_MS = 30'000;
 
 // How a run of one of the built tools ended.
 struct ProgramRun {
