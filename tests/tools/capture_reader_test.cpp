@@ -15,14 +15,11 @@ namespace {
 
 using test::classic_pcap_record_offsets;
 using test::read_file_bytes;
+using test::SAMPLE_DATAGRAMS;
 using test::sample_capture_path;
+using test::SAMPLE_HORIZON_DATAGRAMS;
 using test::write_file;
 
-// What korvane-make-sample puts in the sample: 160 Horizon datagrams, one
-// Sled-size datagram, 120 + 30 Motorsport Dash datagrams of both sizes and
-// one empty datagram, all to the telemetry port.
-constexpr std::size_t SAMPLE_DATAGRAMS = 312;
-constexpr std::size_t SAMPLE_HORIZON_DATAGRAMS = 160;
 
 TEST(SampleCapture, HoldsBothGamesAndTheOddSizes)
 {

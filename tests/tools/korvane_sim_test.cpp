@@ -1,4 +1,5 @@
 #include "capture/capture_reader.h"
+#include "program_run.h"
 #include "korvane-sim/scenarios.h"
 #include "korvane-sim/sim_options.h"
 #include "korvane-sim/sim_output.h"
@@ -292,24 +293,14 @@ TEST(SimOptionsParsing, AcceptsTheDocumentedFormsAndRejectsTheRest)
     }
 }
 
-struct ProcessResult {
-    int exit_code;
-    QByteArray out;
-    QByteArray err;
-};
-
-ProcessResult run_sim_program(const QStringList& arguments)
+test::ProgramRun run_sim_program(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(KORVANE_SIM_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return test::run_program_to_end(QStringLiteral(KORVANE_SIM_PATH), arguments);
 }
 
 TEST(SimProgram, ListsTheScenarios)
 {
-    const ProcessResult result = run_sim_program({"--list"});
+    const test::ProgramRun result = run_sim_program({"--list"});
     EXPECT_EQ(result.exit_code, 0);
     const QList<QByteArray> lines = result.out.trimmed().split('\n');
     ASSERT_EQ(static_cast<std::size_t>(lines.size()), scenarios().size());
@@ -323,7 +314,7 @@ TEST(SimProgram, WritesACaptureStampedAtTheRate)
 {
     QTemporaryDir directory;
     const QString path = directory.filePath("wall.pcap");
-    const ProcessResult result =
+    const test::ProgramRun result =
         run_sim_program({"--game", "motorsport", "--scenario", "wall", "--rate", "50", "--out", path});
     ASSERT_EQ(result.exit_code, 0) << result.err.toStdString();
     const auto expected = build_scenario_packets("wall", 1, 50.0);
@@ -351,7 +342,7 @@ TEST(SimProgram, BadOptionsExitWithTwoAndUsage)
         {"--game", "horizon", "--scenario", "all", "--send", "not-a-host-port"},
     };
     for (const QStringList& arguments : cases) {
-        const ProcessResult result = run_sim_program(arguments);
+        const test::ProgramRun result = run_sim_program(arguments);
         EXPECT_EQ(result.exit_code, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(result.err.contains("usage: korvane-sim"));
         EXPECT_TRUE(result.out.isEmpty());

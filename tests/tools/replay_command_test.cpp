@@ -1,4 +1,5 @@
 #include "capture_files.h"
+#include "program_run.h"
 #include "korvane-replay/replay_arguments.h"
 #include "korvane-replay/replay_commands.h"
 
@@ -7,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sstream>
@@ -18,10 +18,9 @@ namespace orv {
 namespace {
 
 using test::read_file_bytes;
+using test::SAMPLE_DATAGRAMS;
 using test::sample_capture_path;
 using test::write_file;
-
-constexpr std::size_t SAMPLE_DATAGRAMS = 312;
 
 struct RunResult {
     int exit_code;
@@ -129,32 +128,21 @@ QString replay_program()
     return QStringLiteral(KORVANE_REPLAY_PATH);
 }
 
-struct ProcessResult {
-    int exit_code;
-    QByteArray out;
-    QByteArray err;
-};
-
-ProcessResult run_program(const QStringList& arguments, const QString& program = replay_program())
+test::ProgramRun run_program(const QStringList& arguments, const QString& program = replay_program())
 {
-    QProcess process;
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(30000);
-    EXPECT_TRUE(finished);
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return test::run_program_to_end(program, arguments);
 }
 
 TEST(ReplayProgram, ReadsTheSampleAndReportsBadFiles)
 {
-    const ProcessResult sample = run_program({"frames", "--game", "horizon", sample_capture_path()});
+    const test::ProgramRun sample = run_program({"frames", "--game", "horizon", sample_capture_path()});
     EXPECT_EQ(sample.exit_code, 0) << sample.err.toStdString();
     EXPECT_EQ(sample.out.count('\n'), static_cast<qsizetype>(SAMPLE_DATAGRAMS));
     EXPECT_TRUE(sample.err.isEmpty());
 
     QTemporaryDir directory;
     const QString missing = directory.filePath("missing.pcap");
-    const ProcessResult missing_file = run_program({"frames", "--game", "horizon", missing});
+    const test::ProgramRun missing_file = run_program({"frames", "--game", "horizon", missing});
     EXPECT_EQ(missing_file.exit_code, 1);
     EXPECT_TRUE(missing_file.out.isEmpty());
     EXPECT_EQ(missing_file.err.toStdString(),
@@ -162,12 +150,12 @@ TEST(ReplayProgram, ReadsTheSampleAndReportsBadFiles)
 
     const QByteArray whole = read_file_bytes(sample_capture_path());
     const QString cut = write_file(directory, "cut.pcap", whole.left(whole.size() - 5));
-    const ProcessResult truncated = run_program({"frames", "--game", "motorsport", cut});
+    const test::ProgramRun truncated = run_program({"frames", "--game", "motorsport", cut});
     EXPECT_EQ(truncated.exit_code, 1);
     EXPECT_EQ(truncated.out.count('\n'), static_cast<qsizetype>(SAMPLE_DATAGRAMS - 1));
     EXPECT_TRUE(truncated.err.startsWith("korvane-replay: cannot read capture ")) << truncated.err.toStdString();
 
-    const ProcessResult usage = run_program({"frames", "--game", "gt7", cut});
+    const test::ProgramRun usage = run_program({"frames", "--game", "gt7", cut});
     EXPECT_EQ(usage.exit_code, 2);
     EXPECT_TRUE(usage.err.contains("usage:"));
 }
@@ -176,14 +164,14 @@ TEST(ReplayProgram, ReadsTheSampleAndReportsBadFiles)
 // a copy without them refuses to replay rather than print default events.
 TEST(ReplayProgram, EventsNeedTheBuiltInPresetsBesideTheTool)
 {
-    const ProcessResult packaged = run_program({"events", "--game", "horizon", sample_capture_path()});
+    const test::ProgramRun packaged = run_program({"events", "--game", "horizon", sample_capture_path()});
     EXPECT_EQ(packaged.exit_code, 0) << packaged.err.toStdString();
     EXPECT_FALSE(packaged.out.isEmpty());
 
     QTemporaryDir directory;
     const QString lonely = directory.filePath(QStringLiteral("korvane-replay"));
     ASSERT_TRUE(QFile::copy(replay_program(), lonely));
-    const ProcessResult bare = run_program({"events", "--game", "horizon", sample_capture_path()}, lonely);
+    const test::ProgramRun bare = run_program({"events", "--game", "horizon", sample_capture_path()}, lonely);
     EXPECT_EQ(bare.exit_code, 1);
     EXPECT_TRUE(bare.out.isEmpty());
     EXPECT_TRUE(bare.err.startsWith("korvane-replay: built-in preset file missing or unreadable: "))
