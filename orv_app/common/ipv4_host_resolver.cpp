@@ -19,6 +19,12 @@ std::optional<QHostAddress> first_ipv4_address(const QList<QHostAddress>& addres
     return std::nullopt;
 }
 
+bool is_localhost_name(const QString& host)
+{
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           host.endsWith(QLatin1String(".localhost"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 Ipv4HostResolution resolve_ipv4_host(const std::string& host)
@@ -30,6 +36,10 @@ Ipv4HostResolution resolve_ipv4_host(const std::string& host)
             return {literal, {}};
         }
         return {std::nullopt, "not an IPv4 address: " + host};
+    }
+
+    if (is_localhost_name(host_text)) {
+        return {QHostAddress(QHostAddress::LocalHost), {}};
     }
 
     const QHostInfo info = QHostInfo::fromName(host_text);
