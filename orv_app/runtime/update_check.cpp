@@ -28,6 +28,73 @@ UpdateCheckResult failure(std::string_view current_version, std::string error)
     return result;
 }
 
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
+}
+
+// The registered reason phrase of an error status (RFC 9110 and the IANA
+// status code registry), for replies that carry none: HTTP/2 and HTTP/3 have
+// no reason phrase at all, so Qt reports an empty one there.
+std::string_view standard_http_reason_phrase(int http_status)
+{
+    static constexpr struct {
+        int status;
+        std::string_view phrase;
+    } PHRASES[] = {
+        {400, "Bad Request"},
+        {401, "Unauthorized"},
+        {402, "Payment Required"},
+        {403, "Forbidden"},
+        {404, "Not Found"},
+        {405, "Method Not Allowed"},
+        {406, "Not Acceptable"},
+        {407, "Proxy Authentication Required"},
+        {408, "Request Timeout"},
+        {409, "Conflict"},
+        {410, "Gone"},
+        {411, "Length Required"},
+        {412, "Precondition Failed"},
+        {413, "Content Too Large"},
+        {414, "URI Too Long"},
+        {415, "Unsupported Media Type"},
+        {416, "Range Not Satisfiable"},
+        {417, "Expectation Failed"},
+        {421, "Misdirected Request"},
+        {422, "Unprocessable Content"},
+        {423, "Locked"},
+        {424, "Failed Dependency"},
+        {425, "Too Early"},
+        {426, "Upgrade Required"},
+        {428, "Precondition Required"},
+        {429, "Too Many Requests"},
+        {431, "Request Header Fields Too Large"},
+        {451, "Unavailable For Legal Reasons"},
+        {500, "Internal Server Error"},
+        {501, "Not Implemented"},
+        {502, "Bad Gateway"},
+        {503, "Service Unavailable"},
+        {504, "Gateway Timeout"},
+        {505, "HTTP Version Not Supported"},
+        {506, "Variant Also Negotiates"},
+        {507, "Insufficient Storage"},
+        {508, "Loop Detected"},
+        {510, "Not Extended"},
+        {511, "Network Authentication Required"},
+    };
+    for (const auto& entry : PHRASES) {
+        if (entry.status == http_status) {
+            return entry.phrase;
+        }
+    }
+    // An unregistered code still names its class.
+    return http_status >= 500 ? "Server Error" : "Client Error";
+}
+
 std::string reply_failure_text(const ReleaseReply& reply)
 {
     switch (reply.outcome) {
@@ -36,7 +103,9 @@ std::string reply_failure_text(const ReleaseReply& reply)
             return "No public GitHub release was found. The repository or release may still be private or "
                    "unpublished.";
         }
-        return "HTTP Error " + std::to_string(reply.http_status) + ": " + reply.reason;
+        return "HTTP Error " + std::to_string(reply.http_status) + ": "
+               + (trimmed(reply.reason).empty() ? std::string(standard_http_reason_phrase(reply.http_status))
+                                                : reply.reason);
     case ReleaseReply::Outcome::NETWORK_ERROR:
         return "Network error: " + reply.reason;
     case ReleaseReply::Outcome::OTHER_ERROR:
@@ -54,15 +123,6 @@ std::string text_member(const nlohmann::json& release, const char* key)
         return {};
     }
     return found->get<std::string>();
-}
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
 }
 
 UpdateCheckResult read_release(std::string_view current_version, const nlohmann::json& release)

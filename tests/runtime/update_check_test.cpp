@@ -87,6 +87,13 @@ TEST(UpdateCheckResult, EveryFailureIsAResultThatKeepsTheCurrentVersion)
     ReleaseReply server_error = not_found;
     server_error.http_status = 503;
     server_error.reason = "Service Unavailable";
+    // HTTP/2 has no reason phrase, so a refusal arrives with its code alone.
+    ReleaseReply forbidden_over_http2 = not_found;
+    forbidden_over_http2.http_status = 403;
+    ReleaseReply limited_over_http2 = forbidden_over_http2;
+    limited_over_http2.http_status = 429;
+    ReleaseReply unregistered_code = forbidden_over_http2;
+    unregistered_code.http_status = 599;
     ReleaseReply offline;
     offline.outcome = ReleaseReply::Outcome::NETWORK_ERROR;
     offline.reason = "Connection refused";
@@ -102,6 +109,9 @@ TEST(UpdateCheckResult, EveryFailureIsAResultThatKeepsTheCurrentVersion)
         {"404", not_found,
          "No public GitHub release was found. The repository or release may still be private or unpublished."},
         {"503", server_error, "HTTP Error 503: Service Unavailable"},
+        {"403 without a reason", forbidden_over_http2, "HTTP Error 403: Forbidden"},
+        {"429 without a reason", limited_over_http2, "HTTP Error 429: Too Many Requests"},
+        {"599 without a reason", unregistered_code, "HTTP Error 599: Server Error"},
         {"offline", offline, "Network error: Connection refused"},
         {"timeout", timed_out, "timed out"},
         {"not JSON", answered("<html>"), "The release service did not answer with JSON."},
@@ -166,6 +176,8 @@ TEST(LatestReleaseCheck, StatusesRefusalsAndSilenceBecomeTheirFailures)
               "No public GitHub release was found. The repository or release may still be private or unpublished.");
     server.answer(500, "Internal Server Error", "{}");
     EXPECT_EQ(check(server.url(QStringLiteral("/x")))->error, "HTTP Error 500: Internal Server Error");
+    server.answer(403, "", "{}");
+    EXPECT_EQ(check(server.url(QStringLiteral("/x")))->error, "HTTP Error 403: Forbidden");
 
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
