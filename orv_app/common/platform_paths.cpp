@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <system_error>
 
@@ -51,6 +53,29 @@ std::optional<std::string> create_directory_path(const std::string& utf8_path)
         return std::make_error_code(std::errc::not_a_directory).message();
     }
     return std::nullopt;
+}
+
+std::string user_runtime_directory()
+{
+#ifdef Q_OS_WIN
+    // Qt's runtime location on Windows is the home folder; %TEMP% is the
+    // user's own folder for passing files.
+    return QDir::tempPath().toStdString();
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
+#endif
+}
+
+PrivateDirectoryResult create_private_directory(const std::string& parent, std::string_view name_prefix)
+{
+    // QTemporaryDir makes the folder with mkdir (mode 0700 on Unix), which
+    // never follows or reuses an existing name.
+    QTemporaryDir folder(QDir(QString::fromStdString(parent)).filePath(qt_text(name_prefix) + QStringLiteral("XXXXXX")));
+    if (!folder.isValid()) {
+        return {false, {}, folder.errorString().toStdString()};
+    }
+    folder.setAutoRemove(false);
+    return {true, QDir::toNativeSeparators(folder.path()).toStdString(), {}};
 }
 
 std::string join_native_path(const std::string& folder, std::string_view name)

@@ -38,6 +38,24 @@ std::filesystem::path to_filesystem_path(const std::string& utf8_path);
 // when the folder cannot be made; nothing when it exists afterwards.
 std::optional<std::string> create_directory_path(const std::string& utf8_path);
 
+// The user's own folder for the files of running programs: XDG_RUNTIME_DIR on
+// Linux (Qt checks that only its owner may enter it, and makes one when the
+// session has none), the user's temporary folder on Windows, which lies in the
+// user's profile. Empty when there is no such folder.
+std::string user_runtime_directory();
+
+struct PrivateDirectoryResult {
+    bool ok = false;
+    std::string path;   // native separators; empty on failure
+    std::string error;  // empty on success
+};
+
+// Makes a new folder in `parent` named `name_prefix` followed by random
+// characters, in one step that fails on anything already there (a folder, a
+// file or a link) and tries another name; on Unix only its owner may enter it,
+// on Windows it has the rights of `parent`. The folder stays after the call.
+PrivateDirectoryResult create_private_directory(const std::string& parent, std::string_view name_prefix);
+
 // Joins a folder and a name with the platform's separators, for paths that are
 // shown to the user and handed to child programs.
 std::string join_native_path(const std::string& folder, std::string_view name);

@@ -6,9 +6,7 @@
 #include "output/sound_to_haptic_device_list.h"
 #include "state/app_state.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
@@ -29,13 +27,6 @@ SoundToHapticResult result(bool ok, bool changed, std::string details)
     return {ok, changed, std::move(details), {}};
 }
 
-std::string default_error_log_path()
-{
-    const std::string name = std::string(SOUND_TO_HAPTIC_ERROR_LOG_PREFIX)
-                             + std::to_string(QCoreApplication::applicationPid()) + ".err.log";
-    return join_native_path(QDir::tempPath().toStdString(), name);
-}
-
 std::string folder_of(const std::string& path)
 {
     return QDir::toNativeSeparators(QFileInfo(QString::fromStdString(path)).absolutePath()).toStdString();
@@ -50,29 +41,13 @@ std::string seconds_text(double seconds)
     return QString::number(seconds, 'g', 6).toStdString();
 }
 
-// Empties the log so that a start-up failure reports this run's message only.
-std::optional<std::string> truncate_log(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return file.errorString().toStdString();
-    }
-    return std::nullopt;
-}
-
-QByteArray read_log(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 SoundToHapticRuntime::SoundToHapticRuntime(const MonotonicClock& clock, SoundToHapticRuntimeConfig config)
     : clock_(clock),
       base_dir_(config.base_dir.empty() ? package_directory() : std::move(config.base_dir)),
       project_dir_(sound_to_haptic_project_dir(base_dir_)),
-      error_log_path_(config.error_log_path.empty() ? default_error_log_path() : std::move(config.error_log_path)),
+      error_log_(std::move(config.error_log_path)),
       list_timeout_seconds_(config.list_timeout_seconds)
 {
 }
@@ -129,7 +104,8 @@ SoundToHapticResult SoundToHapticRuntime::start(const AppState& state)
 SoundToHapticResult SoundToHapticRuntime::launch(const std::string& executable_path, const AppState& state,
                                                  const std::string& capture_device)
 {
-    if (const auto log_error = truncate_log(error_log_path_)) {
+    // Emptied, so that a start-up failure reports this run's message only.
+    if (const auto log_error = error_log_.prepare_for_start()) {
         return result(false, false, "Sound To Haptic start failed: " + *log_error);
     }
     ChildProcessLaunch launch_spec;
@@ -137,7 +113,7 @@ SoundToHapticResult SoundToHapticRuntime::launch(const std::string& executable_p
     launch_spec.arguments = sound_to_haptic_run_arguments(state.sound_to_haptic, state.dualsense_device.selected_device);
     launch_spec.working_directory = folder_of(executable_path);
     launch_spec.standard_output_file = QProcess::nullDevice().toStdString();
-    launch_spec.standard_error_file = error_log_path_;
+    launch_spec.standard_error_file = error_log_.path();
 
     child_ = std::make_unique<ChildProcess>();
     const ChildProcessStartResult started = child_->start(launch_spec);
@@ -160,7 +136,7 @@ SoundToHapticResult SoundToHapticRuntime::check_startup(const std::string& captu
 
 SoundToHapticResult SoundToHapticRuntime::exit_result(bool changed, std::string_view silent_text) const
 {
-    const QString message = decode_sound_to_haptic_output(read_log(error_log_path_)).trimmed();
+    const QString message = decode_sound_to_haptic_output(error_log_.read()).trimmed();
     if (message.isEmpty()) {
         return result(false, changed, std::string(silent_text));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
+#include "output/sound_to_haptic_error_log.h"
 #include "output/sound_to_haptic_result.h"
 
 #include <memory>
@@ -24,13 +25,12 @@ inline constexpr double SOUND_TO_HAPTIC_LATE_EXIT_WATCH_SECONDS = 5.0;
 // How long a stop waits after asking the bridge to end, and again after
 // killing it.
 inline constexpr double SOUND_TO_HAPTIC_STOP_WAIT_SECONDS = 2.0;
-inline constexpr std::string_view SOUND_TO_HAPTIC_ERROR_LOG_PREFIX = "korvane_sound_to_haptic_";
 
 struct SoundToHapticRuntimeConfig {
     // The application's package folder when empty.
     std::string base_dir;
-    // Receives the running bridge's error output. When empty, a file named
-    // after this process in the system's temporary folder.
+    // Receives the running bridge's error output. When empty, a file in a
+    // private folder that the first start makes (SoundToHapticErrorLog).
     std::string error_log_path;
     double list_timeout_seconds = SOUND_TO_HAPTIC_LIST_TIMEOUT_SECONDS;
 };
@@ -60,7 +60,8 @@ public:
 
     const std::string& base_dir() const { return base_dir_; }
     const std::string& project_dir() const { return project_dir_; }
-    const std::string& error_log_path() const { return error_log_path_; }
+    // Empty before the first start when the configuration named no log.
+    const std::string& error_log_path() const { return error_log_.path(); }
 
     // The bridge's executable, searched anew on every call.
     std::optional<std::string> executable() const;
@@ -100,7 +101,7 @@ private:
 
     std::string base_dir_;
     std::string project_dir_;
-    std::string error_log_path_;
+    SoundToHapticErrorLog error_log_;
     double list_timeout_seconds_;
     std::unique_ptr<ChildProcess> child_;
     std::optional<double> watch_until_seconds_;

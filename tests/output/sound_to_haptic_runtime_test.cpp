@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,27 +39,37 @@ QString bridge_file_name()
     return QString::fromStdString(executable_file_name("Sivaron"));
 }
 
-// Sets the stand-in's environment for children started while it lives.
+// Sets environment variables (the stand-in's, or the user's folders) while it
+// lives, and puts back what was there before.
 class StandInEnvironment {
 public:
     StandInEnvironment(std::initializer_list<std::pair<const char*, QByteArray>> variables)
     {
         for (const auto& [name, value] : variables) {
+            earlier_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
             qputenv(name, value);
-            names_.push_back(name);
         }
     }
     ~StandInEnvironment()
     {
-        for (const char* name : names_) {
-            qunsetenv(name);
+        for (const Earlier& earlier : earlier_) {
+            if (earlier.was_set) {
+                qputenv(earlier.name, earlier.value);
+            } else {
+                qunsetenv(earlier.name);
+            }
         }
     }
     StandInEnvironment(const StandInEnvironment&) = delete;
     StandInEnvironment& operator=(const StandInEnvironment&) = delete;
 
 private:
-    std::vector<const char*> names_;
+    struct Earlier {
+        const char* name;
+        bool was_set;
+        QByteArray value;
+    };
+    std::vector<Earlier> earlier_;
 };
 
 // A stand-in bridge that passes the start-up check, then writes `errors` and
@@ -492,6 +503,62 @@ TEST_F(SoundToHapticRuntimeFixture, ARunningBridgeNeverBlocksOnItsErrorOutput)
     EXPECT_TRUE(becomes_true_soon([&] { return QFileInfo::exists(marker); }));
     EXPECT_TRUE(runtime.is_running());
     EXPECT_EQ(runtime.stop().details, "Sound To Haptic stopped.");
+}
+
+// Another local user may plant a link at any name in a shared folder that they
+// can guess. The log lives in a folder that each runtime makes anew and only
+// this user may enter, and a link found where the log goes is replaced, never
+// written through.
+TEST_F(SoundToHapticRuntimeFixture, TheErrorLogNeverWritesThroughAPlantedLink)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "symbolic links and owner-only modes are checked on Unix";
+#else
+    install_stand_in();
+    save_capture_device("Speakers");
+    constexpr QFile::Permissions OWNER_ONLY = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    constexpr QFile::Permissions OTHERS = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QString runtime_root = package.outside(QStringLiteral("run-user"));
+    const QString shared_temp = package.outside(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(runtime_root));
+    ASSERT_TRUE(QFile::setPermissions(runtime_root, OWNER_ONLY));
+    ASSERT_TRUE(QDir().mkpath(shared_temp));
+    const QString victim = package.outside(QStringLiteral("victim.txt"));
+    ASSERT_TRUE(TestPackage::write_file(victim, "precious\n"));
+    // The name the log once had, planted before the application starts.
+    const QString guessed = QDir(shared_temp).filePath(
+        QStringLiteral("korvane_sound_to_haptic_%1.err.log").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(QFile::link(victim, guessed));
+
+    const StandInEnvironment folders{{"XDG_RUNTIME_DIR", QFile::encodeName(runtime_root)},
+                                     {"TMPDIR", QFile::encodeName(shared_temp)}};
+    SoundToHapticRuntimeConfig without_log_path;
+    without_log_path.base_dir = package.root();
+    SoundToHapticRuntime runtime(clock, without_log_path);
+    const StandInEnvironment failing{{"KORVANE_STAND_IN_MODE", "print-exit"},
+                                     {"KORVANE_STAND_IN_STDERR", "Capture device not found: Speakers"},
+                                     {"KORVANE_STAND_IN_EXIT_CODE", "1"}};
+    EXPECT_EQ(runtime.start(state).details, "Capture device not found: Speakers");
+    EXPECT_EQ(TestPackage::read_file(victim), "precious\n");
+
+    const QFileInfo log(QString::fromStdString(runtime.error_log_path()));
+    const QFileInfo folder(log.absolutePath());
+    EXPECT_EQ(QFileInfo(folder.absolutePath()).canonicalFilePath().toStdString(),
+              QFileInfo(runtime_root).canonicalFilePath().toStdString());
+    EXPECT_TRUE(folder.isDir());
+    EXPECT_FALSE(folder.isSymLink());
+    EXPECT_EQ(folder.permissions() & OWNER_ONLY, OWNER_ONLY);
+    EXPECT_EQ(folder.permissions() & OTHERS, QFile::Permissions());
+
+    // A link found where the log goes, at the next start, is not followed.
+    ASSERT_TRUE(QFile::remove(log.filePath()));
+    ASSERT_TRUE(QFile::link(victim, log.filePath()));
+    EXPECT_EQ(runtime.start(state).details, "Capture device not found: Speakers");
+    EXPECT_EQ(TestPackage::read_file(victim), "precious\n");
+    EXPECT_FALSE(QFileInfo(log.filePath()).isSymLink());
+    EXPECT_EQ(TestPackage::read_file(log.filePath()), "Capture device not found: Speakers");
+#endif
 }
 
 }  // namespace
