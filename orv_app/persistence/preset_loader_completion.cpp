@@ -67,7 +67,7 @@ void complete_effects(EffectSettingsMap& effects, const std::vector<const nlohma
             continue;
         }
         if (const nlohmann::ordered_json* payload = first_related_payload(sections, aliases, name)) {
-            setting = effect_setting_from_payload(*payload, setting);
+            setting = effect_setting_from_payload(name, *payload, setting);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "persistence/preset_loader_payload.h"
 
 #include "common/numeric.h"
+#include "persistence/loaded_detail_ranges.h"
 #include "persistence/preset_loader_json.h"
 #include "persistence/settings_snapshot_values.h"
 
@@ -38,7 +39,7 @@ void apply_section(EffectSettingsMap& effects, const Json& section, std::span<co
 {
     for (auto& [name, setting] : effects) {
         if (const Json* payload = find_effect_payload(section, aliases, name)) {
-            setting = effect_setting_from_payload(*payload, setting);
+            setting = effect_setting_from_payload(name, *payload, setting);
         }
     }
 }
@@ -128,13 +129,15 @@ std::int64_t representative_value(const nlohmann::ordered_json& effect_object, s
     return clamp_to_setting_scale(fallback);
 }
 
-EffectSetting effect_setting_from_payload(const nlohmann::ordered_json& effect_object, const EffectSetting& previous)
+EffectSetting effect_setting_from_payload(std::string_view effect_name, const nlohmann::ordered_json& effect_object,
+                                          const EffectSetting& previous)
 {
     EffectSetting setting;
     setting.value = representative_value(effect_object, previous.value);
     const auto enabled = effect_object.find("enabled");
     setting.enabled = enabled == effect_object.end() ? previous.enabled : json_truth_value(*enabled);
     setting.details = details_from_json_object(effect_object);
+    normalize_loaded_details(effect_name, setting.details);
     return setting;
 }
 

@@ -31,9 +31,12 @@ const nlohmann::ordered_json* find_effect_payload(const nlohmann::ordered_json& 
 // when none does.
 std::int64_t representative_value(const nlohmann::ordered_json& effect_object, std::int64_t fallback);
 
-// An effect's setting from its object, with `previous` standing in for a
-// missing strength or `enabled` key. The whole object becomes the details.
-EffectSetting effect_setting_from_payload(const nlohmann::ordered_json& effect_object, const EffectSetting& previous);
+// The setting of effect `effect_name` from its object, with `previous`
+// standing in for a missing strength or `enabled` key. The whole object
+// becomes the details, brought into the ranges the settings file's details
+// are read with (persistence/loaded_detail_ranges.h).
+EffectSetting effect_setting_from_payload(std::string_view effect_name, const nlohmann::ordered_json& effect_object,
+                                          const EffectSetting& previous);
 
 // Gives "Drift Rumble Fade" the current default details when it has none.
 void apply_current_default_details(PresetState& preset);

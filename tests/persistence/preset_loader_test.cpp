@@ -1,6 +1,7 @@
 #include "persistence/preset_loader.h"
 #include "persistence/preset_loader_payload.h"
 #include "persistence/preset_loader_tables.h"
+#include "persistence/settings_snapshot_apply.h"
 #include "persistence/settings_snapshot_values.h"
 
 #include "common/platform_paths.h"
@@ -130,6 +131,37 @@ TEST(PresetLoaderPayload, EffectObjectBecomesValueFlagAndDetailsInFileOrder)
     EXPECT_EQ(*bumps.details.get("nested"), DetailValue(KeptJson{R"({"a":1})"}));
     EXPECT_EQ(*bumps.details.get("attack"), DetailValue(2.5));
     EXPECT_EQ(*bumps.details.get("mode"), DetailValue(std::string("x")));
+}
+
+// A detail value read from a preset file ends where the settings file would
+// put it, so that saving and restarting shows the same value.
+TEST(PresetLoaderPayload, DetailValuesLoadAsTheSettingsFileLoadsThem)
+{
+    struct Case {
+        const char* effect;
+        const char* key;
+        Json stored;
+        DetailValue expected;
+    };
+    const std::vector<Case> cases = {
+        {"Throttle Resistance - Traction", "slip_end_threshold", Json(5.6), DetailValue(5.0)},
+        {"Throttle Resistance - Traction", "slip_threshold", Json(0.04), DetailValue(0.1)},
+        {"Brake Resistance", "slip_threshold", Json(" 2.74 "), DetailValue(2.7)},
+        {"Brake Resistance - Predictive", "slip_threshold", Json(7), DetailValue(1.5)},
+        {"Brake Resistance - Predictive", "slip_end_threshold", Json(7), DetailValue(5.0)},
+        {"Brake Resistance", "slip_threshold", Json(true), DetailValue(true)},
+    };
+    for (const Case& c : cases) {
+        const PresetState preset = preset_from_legacy_payload(trigger_file(c.effect, Json{{c.key, c.stored}}));
+        const DetailValue* from_preset = preset.trigger_effects.get(c.effect)->details.get(c.key);
+        AppState state;
+        apply_app_state_snapshot(state, Json{{"trigger_effects", {{c.effect, {{"details", {{c.key, c.stored}}}}}}}});
+        const DetailValue* from_settings = state.trigger_effects.get(c.effect)->details.get(c.key);
+        ASSERT_NE(from_preset, nullptr) << c.effect << " " << c.key;
+        ASSERT_NE(from_settings, nullptr) << c.effect << " " << c.key;
+        EXPECT_EQ(*from_preset, c.expected) << c.effect << " " << c.key << " " << c.stored.dump();
+        EXPECT_EQ(*from_settings, c.expected) << c.effect << " " << c.key << " " << c.stored.dump();
+    }
 }
 
 TEST(PresetLoaderPayload, EffectsTheFileLeavesOutKeepTheFallbackSetting)
