@@ -1,10 +1,9 @@
 #include "persistence/preset_snapshot.h"
 
+#include "persistence/loaded_detail_ranges.h"
 #include "persistence/settings_snapshot_schema.h"
 #include "persistence/settings_snapshot_values.h"
-#include "settings_model/detail_format.h"
 
-#include <cmath>
 #include <optional>
 
 namespace orv {
@@ -13,25 +12,19 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::string_view PREDICTIVE_BRAKE_EFFECT = "Brake Resistance - Predictive";
-// Older versions stored the predictive slip threshold on another scale; their
-// default of 7 maps to today's default rather than to the clamped maximum.
-constexpr double LEGACY_PREDICTIVE_SLIP_THRESHOLD = 7.0;
-constexpr double PREDICTIVE_SLIP_THRESHOLD_DEFAULT = 1.5;
-constexpr std::array<std::string_view, 2> SLIP_DETAIL_KEYS = {"slip_threshold", "slip_end_threshold"};
-
 Json effect_setting_to_json(const EffectSetting& setting)
 {
     Json entry = Json::object();
     entry["value"] = setting.value;
     entry["enabled"] = setting.enabled;
-    if (!setting.details.empty()) {
-        Json details = Json::object();
-        for (const auto& [key, value] : setting.details) {
-            details[key] = snapshot_detail_json(value);
-        }
-        entry["details"] = std::move(details);
+    // Written also when empty: a file without `details` leaves the loading
+    // state's details as they are, which after a restart are the built-in
+    // preset's, so an emptied map would come back filled.
+    Json details = Json::object();
+    for (const auto& [key, value] : setting.details) {
+        details[key] = snapshot_detail_json(value);
     }
+    entry["details"] = std::move(details);
     return entry;
 }
 
@@ -58,24 +51,6 @@ DetailsMap details_from_json(const Json& object, bool skip_main_keys)
     return details;
 }
 
-void normalize_slip_details(std::string_view effect_name, DetailsMap& details)
-{
-    for (const std::string_view key : SLIP_DETAIL_KEYS) {
-        DetailValue* value = details.get(key);
-        if (value == nullptr) {
-            continue;
-        }
-        const std::optional<double> number = detail_number_or_numeric_text(*value);
-        if (!number) {
-            continue;
-        }
-        const bool legacy_predictive_default = effect_name == PREDICTIVE_BRAKE_EFFECT && key == "slip_threshold" &&
-                                               std::abs(*number - LEGACY_PREDICTIVE_SLIP_THRESHOLD) <= 0.0001;
-        *value = legacy_predictive_default ? PREDICTIVE_SLIP_THRESHOLD_DEFAULT
-                                           : normalize_trigger_tenths_value(DetailValue(*number));
-    }
-}
-
 void apply_effect_entry(std::string_view effect_name, EffectSetting& setting, const Json& payload)
 {
     const Json& value = payload.contains("value") ? payload["value"] : snapshot_member(payload, "volume");
@@ -95,7 +70,7 @@ void apply_effect_entry(std::string_view effect_name, EffectSetting& setting, co
             setting.details = std::move(flat);
         }
     }
-    normalize_slip_details(effect_name, setting.details);
+    normalize_loaded_details(effect_name, setting.details);
 }
 
 ExtraEffectPayloads extras_from_json(const Json& object)

@@ -44,5 +44,30 @@ TEST(SettingsFileRoundTrip, ExportSaveLoadApplyGivesTheSameState)
     EXPECT_EQ(restored.game_mode, GameMode::MOTORSPORT);
 }
 
+// The built-in presets give Road Bumps details; a file that empties them must
+// keep them empty through the next save and start.
+TEST(SettingsFileRoundTrip, AnEmptiedDetailsObjectStaysEmptyAfterARestart)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = QDir(folder.path()).filePath(QStringLiteral("user_data/korvane_settings.json")).toStdString();
+    const auto emptied = nlohmann::ordered_json::parse(
+        R"({"schema": 1, "haptic_effects": {"Road Bumps": {"value": 3, "enabled": true, "details": {}}}})");
+
+    AppState first = started_state();
+    ASSERT_FALSE(first.haptic_effects.get("Road Bumps")->details.empty());
+    apply_app_state_snapshot(first, emptied);
+    ASSERT_TRUE(first.haptic_effects.get("Road Bumps")->details.empty());
+    const nlohmann::ordered_json exported = export_app_state(first);
+    save_settings_snapshot(exported, path);
+
+    const auto loaded = load_settings_snapshot(path);
+    ASSERT_TRUE(loaded.has_value());
+    AppState restarted = started_state();
+    apply_app_state_snapshot(restarted, *loaded);
+    EXPECT_TRUE(restarted.haptic_effects.get("Road Bumps")->details.empty());
+    EXPECT_EQ(export_app_state(restarted), exported);
+}
+
 }  // namespace
 }  // namespace orv

@@ -134,10 +134,13 @@ TEST(SettingsSnapshotExport, WritesSectionsInDocumentedOrder)
                                                           "trigger_effects", "trigger_advanced", "presets"}));
     EXPECT_EQ(keys_of(profile["presets"]),
               (std::vector<std::string>{"Base", "Soft", "Semi-Strong", "Strong", "User 1", "User 2"}));
-    // Empty extras and metadata are left out; so is an empty details map.
+    // Empty extras and metadata are left out; an empty details map is
+    // written, so that loading it empties the details again.
     EXPECT_EQ(keys_of(profile["presets"]["Base"]),
               (std::vector<std::string>{"haptic_effects", "haptic_advanced", "trigger_effects", "trigger_advanced"}));
-    EXPECT_EQ(keys_of(snapshot["haptic_effects"]["Road Bumps"]), (std::vector<std::string>{"value", "enabled"}));
+    EXPECT_EQ(keys_of(snapshot["haptic_effects"]["Road Bumps"]),
+              (std::vector<std::string>{"value", "enabled", "details"}));
+    EXPECT_EQ(snapshot["haptic_effects"]["Road Bumps"]["details"], Json::object());
 }
 
 TEST(SettingsSnapshotExport, ShortcutSwitchFollowsTheCombinationAndSyncsTheProfile)
