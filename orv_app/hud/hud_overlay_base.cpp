@@ -73,7 +73,10 @@ bool HudOverlayBase::should_show() const
 
 void HudOverlayBase::sync_to_state()
 {
-    const bool wanted = should_show();
+    // Once closed for good nothing shows the window again: a refresh or a
+    // timer tick still queued behind the main window's close would otherwise
+    // map it anew and keep the process alive without a window to close.
+    const bool wanted = !closed_for_good_ && should_show();
     if (!wanted) {
         if (isVisible()) {
             hide();
@@ -110,6 +113,7 @@ void HudOverlayBase::repaint_window()
 
 void HudOverlayBase::close_window()
 {
+    closed_for_good_ = true;
     close();
 }
 

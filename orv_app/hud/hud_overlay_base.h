@@ -87,6 +87,7 @@ private:
     double scale_factor_;
     std::optional<QPoint> drag_offset_;
     std::optional<GeometrySignature> applied_;
+    bool closed_for_good_ = false;
 };
 
 }  // namespace orv

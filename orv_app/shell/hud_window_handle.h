@@ -27,6 +27,7 @@ public:
     // Where the HUD stands while the state holds no position for it.
     virtual QPoint default_position() const = 0;
     virtual void repaint_window() = 0;
+    // Closes the window for good: no later sync_to_state shows it again.
     virtual void close_window() = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "common/app_version.h"
 #include "common/clock.h"
 #include "hud/hud_factory.h"
+#include "shell/main_window_quit_rule.h"
 #include "shell/port_overrides.h"
 #include "shell/startup_scale.h"
 #include "shell/termination_signals.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
     // SIGTERM and SIGINT close the window the normal way, so the triggers are
     // reset, the preferences saved and the output server stopped.
     orv::TerminationSignalWatcher termination_watcher([&window] { window.close(); });
+    // Closing the window ends the program, whatever other window is left.
+    const orv::MainWindowQuitRule quit_rule(window);
     window.show();
     return QApplication::exec();
 }

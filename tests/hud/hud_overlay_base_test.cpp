@@ -147,6 +147,17 @@ TEST_F(HudWindowTest, ShowsOnlyWhenEnabledAndNotHiddenByTheShortcut)
     EXPECT_FALSE(window().is_shown());
 }
 
+TEST_F(HudWindowTest, AWindowClosedForGoodNeverShowsAgain)
+{
+    window().sync_to_state();
+    ASSERT_TRUE(window().is_shown());
+    window().close_window();
+    EXPECT_FALSE(window().is_shown());
+    drive();
+    window().sync_to_state();
+    EXPECT_FALSE(window().is_shown()) << "a sync queued behind the application's close";
+}
+
 TEST_F(HudWindowTest, StandbyHideWaitsForDrivingTelemetry)
 {
     state.hud.standby_hide = true;

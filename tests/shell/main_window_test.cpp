@@ -1,6 +1,8 @@
 #include "main_window_fixture.h"
 
+#include "hud/hud_factory.h"
 #include "persistence/scratch_file_system.h"
+#include "shell/main_window_quit_rule.h"
 #include "shell/page_ids.h"
 #include "shell/udp_port_dialog.h"
 #include "support/process_udp_sockets.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -22,6 +25,7 @@
 #include <QScrollBar>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QVBoxLayout>
 
@@ -706,6 +710,53 @@ TEST(MainWindowCloseTest, ClosingSavesPreferencesThenStopsEverything)
     EXPECT_FALSE(window.dualsense_input_receiver->is_running());
     EXPECT_TRUE(saved_before_huds_closed);
     EXPECT_TRUE(receiver_ran_while_huds_closed) << "receivers stop after the HUD windows close";
+}
+
+
+// The close order is the end: a refresh, a received datagram's wake-up and the
+// HUD timers' ticks that were already due run after it, and another window
+// is still open, yet no HUD shows again and the event loop returns.
+TEST(MainWindowQuitTest, ClosingWithEveryHudShownEndsTheEventLoop)
+{
+    MainWindowHarness harness;
+    for (auto& [name, item] : harness.saved_state().hud.items) {
+        item.enabled = true;
+    }
+    harness.adjust_options = [](MainWindowOptions& options) { options.hud_factory = make_hud_windows; };
+    harness.create();
+    MainWindow& window = harness.window();
+    window.show();
+    window.state.packet_status = PacketStatus::RECEIVING;
+    window.refresh_shell_state(true);
+    for (const std::unique_ptr<HudWindowHandle>& hud : window.hud_overlays) {
+        ASSERT_TRUE(hud->is_shown()) << hud->hud_name().toStdString();
+    }
+    QWidget other_window;
+    other_window.show();
+    const MainWindowQuitRule quit_rule(window);
+
+    constexpr int WATCHDOG_EXIT = 99;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(WATCHDOG_EXIT); });
+    watchdog.start(10000);
+    QTimer::singleShot(0, &window, [&window] {
+        // Posted before the close is handled, so they run right after it.
+        QMetaObject::invokeMethod(&window, [&window] { window.refresh_shell_state(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&window, &MainWindow::_poll_telemetry_receiver, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&window, &MainWindow::_sync_fast_hud_overlays, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&window, &MainWindow::_sync_normal_hud_overlays, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&window, &MainWindow::_sync_debug_hud_overlays, Qt::QueuedConnection);
+        window.close();
+    });
+
+    EXPECT_EQ(QApplication::exec(), 0) << "the event loop ran on after the main window closed";
+    watchdog.stop();
+    process_events_for(20);
+    for (const std::unique_ptr<HudWindowHandle>& hud : window.hud_overlays) {
+        EXPECT_FALSE(hud->is_shown()) << hud->hud_name().toStdString() << " shown again after the close";
+    }
+    EXPECT_TRUE(other_window.isVisible()) << "the rule ends the loop, it closes no other window";
 }
 
 }  // namespace
