@@ -2,33 +2,12 @@
 
 #include "common/numeric.h"
 #include "runtime/relay_input_guard.h"
+#include "state/telemetry_frame_summary.h"
 
 #include <cstdio>
 #include <utility>
 
 namespace orv {
-
-namespace {
-
-std::string one_decimal(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.1f", value);
-    return text;
-}
-
-std::string frame_summary(const TelemetryFrame& frame)
-{
-    if (!frame.parsed) {
-        return frame.source_note;
-    }
-    return "speed=" + one_decimal(frame.speed.value_or(0.0F)) + " km/h, rpm=" +
-           std::to_string(round_half_even_to_int(frame.rpm.value_or(0.0F))) + "/" +
-           std::to_string(round_half_even_to_int(frame.max_rpm.value_or(0.0F))) +
-           ", gear=" + std::to_string(frame.gear.value_or(0));
-}
-
-}  // namespace
 
 EngineBridge::EngineBridge(AppState& state, const MonotonicClock& clock, const WallClock& wall_clock,
                            Sleeper& sleeper, EngineBridgeOptions options)
@@ -71,7 +50,7 @@ BridgeResult EngineBridge::receive_telemetry_packet(QByteArrayView datagram)
     const std::string trigger = stage_trigger(frame, gains);
 
     std::string details = "Packet size: " + std::to_string(route.packet_size) + " bytes; " +
-                          (frame.parsed ? "parsed" : "frame pending") + ". " + frame_summary(frame) + ". " +
+                          (frame.parsed ? "parsed" : "frame pending") + ". " + telemetry_frame_summary(frame) + ". " +
                           route.details + relay + haptic + trigger;
     return {"Telemetry packet routed: " + route.parser_name, std::move(details), true};
 }

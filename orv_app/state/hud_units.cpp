@@ -1,10 +1,11 @@
 #include "state/hud_units.h"
 
 #include "common/numeric.h"
+#include "state/telemetry_display_ranges.h"
+#include "state/telemetry_item_values.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace orv {
 
@@ -12,19 +13,6 @@ namespace {
 
 constexpr double WATTS_PER_KW = 1000.0;
 constexpr double BOOST_METER_MIN_PSI = 1.0;
-
-std::string fixed_text(double value, int decimals)
-{
-    if (!std::isfinite(value)) {
-        return "--";
-    }
-    // A value that rounds to zero would print as "-0".
-    const double half_last_digit = 0.5 * std::pow(10.0, -decimals);
-    const double shown = std::abs(value) < half_last_digit ? 0.0 : value;
-    char text[384];  // the widest double in fixed notation fits
-    std::snprintf(text, sizeof text, "%.*f", decimals, shown);
-    return text;
-}
 
 }  // namespace
 
@@ -58,7 +46,10 @@ std::string hud_power_unit_label(std::string_view unit)
 
 std::string format_hud_power_value(double watts, std::string_view unit)
 {
-    return fixed_text(convert_hud_power(std::max(0.0, watts), unit), 0);
+    if (!POWER_WATTS_RANGE.contains(watts)) {
+        return "--";
+    }
+    return format_fixed(convert_hud_power(std::max(0.0, watts), unit), 0);
 }
 
 double convert_hud_boost(double psi, std::string_view unit)
@@ -74,7 +65,10 @@ std::string hud_boost_unit_label(std::string_view unit)
 
 std::string format_hud_boost_value(double psi, std::string_view unit)
 {
-    return fixed_text(convert_hud_boost(psi, unit), unit == "bar" ? 1 : 0);
+    if (!BOOST_PSI_RANGE.contains(psi)) {
+        return "--";
+    }
+    return format_fixed(convert_hud_boost(psi, unit), unit == "bar" ? 1 : 0);
 }
 
 double boost_display_positive_max(double peak_psi)

@@ -11,8 +11,9 @@ inline constexpr double WATTS_PER_HP = 745.699872;
 inline constexpr double BAR_PER_PSI = 0.0689475729;
 
 // Speed, power and boost in the unit the user picked. An unknown unit falls
-// back to km/h, hp and psi. A non-finite value converts to 0, and the
-// `format_` texts never show a negative zero.
+// back to km/h, hp and psi. A non-finite value converts to 0. The `format_`
+// texts never show a negative zero, and show "--" for a value that is not
+// finite or that no engine produces (telemetry_display_ranges.h).
 
 double convert_hud_speed(double speed_kmh, std::string_view unit);
 std::string hud_speed_unit_label(std::string_view unit);

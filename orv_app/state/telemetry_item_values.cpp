@@ -1,6 +1,8 @@
 #include "state/telemetry_item_values.h"
 
 #include "common/numeric.h"
+#include "state/hud_units.h"
+#include "state/telemetry_display_ranges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,6 +203,23 @@ double largest_tire_slip_level(const TelemetryLastFields& last)
     return *std::max_element(levels.begin(), levels.end());
 }
 
+// A negative value that rounds to zero prints as "-0.00"; no screen shows that.
+bool is_negative_zero_text(std::string_view text)
+{
+    return text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string_view::npos;
+}
+
+// The value when it lies in its range, else nullopt: shown as "--".
+std::optional<double> within(std::optional<double> value, DisplayRange range)
+{
+    return value && range.contains(*value) ? value : std::nullopt;
+}
+
+DisplayRange shown_range(std::string_view item, DisplayFormat display)
+{
+    return physical_item_range(item).value_or(display == WHOLE ? WHOLE_RANGE : FRACTIONAL_RANGE);
+}
+
 std::string format_with_unit(std::optional<double> value, int decimals, std::string_view unit)
 {
     if (!value || !std::isfinite(*value)) {
@@ -209,13 +228,17 @@ std::string format_with_unit(std::optional<double> value, int decimals, std::str
     return format_fixed(*value, decimals) + std::string(unit);
 }
 
-std::string format_signed_fixed_2(double value)
+// Within the accelerations a car can report, else "--".
+std::string format_signed_g(double g)
 {
-    if (!std::isfinite(value)) {
+    if (!ACCELERATION_RANGE.contains(g * STANDARD_GRAVITY)) {
         return "--";
     }
     char text[64];
-    std::snprintf(text, sizeof text, "%+.2f", value);
+    std::snprintf(text, sizeof text, "%+.2f", g);
+    if (is_negative_zero_text(text)) {
+        text[0] = '+';
+    }
     return text;
 }
 
@@ -227,26 +250,41 @@ std::string format_whole(double value)
     return std::to_string(truncate_to_int(value));
 }
 
+// The game sends boost in psi.
+std::string boost_text(std::optional<double> psi)
+{
+    const std::optional<double> shown = within(psi, BOOST_PSI_RANGE);
+    return format_with_unit(shown ? std::optional(convert_hud_boost(*shown, "bar")) : std::nullopt, 2, " bar");
+}
+
 std::string boost_torque_text(const TelemetryLastFields& last)
 {
-    return format_with_unit(raw_item_value(last, "Boost"), 2, " bar") + " / "
-        + format_with_unit(raw_item_value(last, "Torque"), 0, " Nm");
+    return boost_text(raw_item_value(last, "Boost")) + " / "
+        + format_with_unit(within(raw_item_value(last, "Torque"), TORQUE_NM_RANGE), 0, " Nm");
 }
 
 std::string g_force_text(const TelemetryLastFields& last)
 {
     const GForceValues g = g_force_values(last);
-    return format_signed_fixed_2(g.lateral) + " / " + format_signed_fixed_2(g.longitudinal) + " g";
+    return format_signed_g(g.lateral) + " / " + format_signed_g(g.longitudinal) + " g";
 }
 
 std::string engine_rpm_text(const TelemetryLastFields& last, double rpm)
 {
     const std::optional<double> max_rpm = raw_item_value(last, "EngineMaxRpm");
-    return format_with_unit(rpm, 0, "") + "/" + format_with_unit(max_rpm, 0, "");
+    return format_with_unit(within(rpm, ENGINE_RPM_RANGE), 0, "") + "/"
+        + format_with_unit(within(max_rpm, ENGINE_RPM_RANGE), 0, "");
 }
 
-std::string formatted_item_value(const TelemetryLastFields& last, DisplayFormat display, double value)
+std::string formatted_item_value(const TelemetryLastFields& last, const TelemetryItemRule& rule, double value)
 {
+    const DisplayFormat display = rule.display;
+    if (display == ENGINE_RPM) {
+        return engine_rpm_text(last, value);  // each side on its own
+    }
+    if (!shown_range(rule.name, display).contains(value)) {
+        return "--";
+    }
     switch (display) {
     case FIXED_0:
         return format_fixed(value, 0);
@@ -259,11 +297,11 @@ std::string formatted_item_value(const TelemetryLastFields& last, DisplayFormat 
     case SPEED:
         return format_with_unit(value, 1, " km/h");
     case BOOST:
-        return format_with_unit(value, 2, " bar");
+        return boost_text(value);
     case TORQUE:
         return format_with_unit(value, 0, " Nm");
     case ENGINE_RPM:
-        return engine_rpm_text(last, value);
+        break;
     }
     return "--";
 }
@@ -371,7 +409,7 @@ std::string item_display_text(const TelemetryLastFields& last, std::string_view 
     if (!raw) {
         return "--";
     }
-    return formatted_item_value(last, rule->display, *raw);
+    return formatted_item_value(last, *rule, *raw);
 }
 
 bool item_graphs_steer_balance(std::string_view item)
@@ -394,7 +432,7 @@ std::string format_fixed(double value, int decimals)
     }
     char text[384];  // the widest double in fixed notation fits
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    return is_negative_zero_text(text) ? text + 1 : text;
 }
 
 }  // namespace orv

@@ -30,7 +30,8 @@ std::array<double, 4> tire_slip_levels(const TelemetryLastFields& last);
 // (combined items, "Lateral G", "Longitudinal G", unknown names).
 std::optional<double> raw_item_value(const TelemetryLastFields& last, std::string_view item);
 
-// The item's display text; "--" for absent or non-finite values.
+// The item's display text; "--" for absent values and for values that are
+// not finite or lie outside the item's range (telemetry_display_ranges.h).
 std::string item_display_text(const TelemetryLastFields& last, std::string_view item);
 
 // Whether the item graphs the steering balance, which needs the state's
@@ -41,7 +42,8 @@ bool item_graphs_steer_balance(std::string_view item);
 // graph, for items whose absent value stays absent, and for NaN.
 std::optional<double> item_graph_value(const TelemetryLastFields& last, std::string_view item);
 
-// Fixed-point text with `decimals` decimals; "--" for a non-finite value.
+// Fixed-point text with `decimals` decimals, never a negative zero ("-0.00"
+// shows as "0.00"); "--" for a non-finite value.
 std::string format_fixed(double value, int decimals);
 
 }  // namespace orv

@@ -227,6 +227,14 @@ TEST(HudUnits, ConvertLabelAndFormat)
     EXPECT_EQ(format_hud_boost_value(-0.3, "psi"), "0");
     EXPECT_EQ(format_hud_boost_value(-0.3, "bar"), "0.0");
     EXPECT_EQ(format_hud_boost_value(-10.0, "psi"), "-10");
+    // Rounding halves to even must not leave a minus before the zero.
+    EXPECT_EQ(format_hud_boost_value(-0.5, "psi"), "0");
+    EXPECT_EQ(format_hud_boost_value(-0.725, "bar"), "0.0");
+    // What no engine produces is no reading.
+    EXPECT_EQ(format_hud_boost_value(1e30, "psi"), "--");
+    EXPECT_EQ(format_hud_boost_value(-40.0, "bar"), "--");
+    EXPECT_EQ(format_hud_power_value(2196508283764736.0, "hp"), "--");
+    EXPECT_EQ(format_hud_power_value(-1e30, "hp"), "--");
     EXPECT_NEAR(convert_hud_speed(100.0, "mph"), 62.1371, 1e-9);
     EXPECT_DOUBLE_EQ(convert_hud_speed(100.0, "km/h"), 100.0);
 

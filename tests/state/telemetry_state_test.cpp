@@ -1,3 +1,4 @@
+#include "state/telemetry_frame_summary.h"
 #include "state/telemetry_items.h"
 #include "state/telemetry_state.h"
 #include "telemetry/packet_router.h"
@@ -367,13 +368,16 @@ TEST(TelemetryStateItemValues, DisplayAndGraphPerItem)
         {"Speed", [](TelemetryFrame& f) { f.speed = INFINITY; }, "--", 1.0},
         {"CurrentEngineRpm", [](TelemetryFrame& f) { f.rpm = 6000.0f; }, "6000/8000", 0.75},
         {"RPM", [](TelemetryFrame& f) { f.rpm = 0.5f; f.max_rpm.reset(); }, "0/--", 0.5},
-        {"Boost", [](TelemetryFrame& f) { f.boost = -6.0f; }, "-6.00 bar", -1.0},
+        // The game sends boost in psi; the text is in bar (the graph keeps the psi scale).
+        {"Boost", [](TelemetryFrame& f) { f.boost = -10.79f; }, "-0.74 bar", -1.0},
+        {"Boost", [](TelemetryFrame& f) { f.boost = 14.5038f; }, "1.00 bar", 1.0},
+        {"Boost", [](TelemetryFrame& f) { f.boost = -0.05f; }, "0.00 bar", -0.05f / 3.0},
         {"Torque", [](TelemetryFrame& f) { f.torque = 600.4f; }, "600 Nm", 600.4f / 1200.0},
         {"Torque", [](TelemetryFrame& f) { f.torque = -INFINITY; }, "--", -1.0},
-        {"Boost / Torque", [](TelemetryFrame& f) { f.boost = 0.85f; f.torque = 410.0f; }, "0.85 bar / 410 Nm",
-            410.0 / 1200.0},
-        {"Boost / Torque", [](TelemetryFrame& f) { f.boost = 1.5f; f.torque = NAN; }, "1.50 bar / --", 0.5},
-        {"Boost / Torque", [](TelemetryFrame& f) { f.boost = -1.0f; f.torque = -50.0f; }, "-1.00 bar / -50 Nm", 0.0},
+        {"Boost / Torque", [](TelemetryFrame& f) { f.boost = 12.33f; f.torque = 410.0f; }, "0.85 bar / 410 Nm", 1.0},
+        {"Boost / Torque", [](TelemetryFrame& f) { f.boost = 1.5f; f.torque = NAN; }, "0.10 bar / --", 0.5},
+        {"Boost / Torque", [](TelemetryFrame& f) { f.boost = -14.5038f; f.torque = -50.0f; }, "-1.00 bar / -50 Nm",
+            0.0},
         {"Boost / Torque", [](TelemetryFrame&) {}, "-- / --", 0.0},
         {"Throttle", [](TelemetryFrame& f) { f.throttle = 255.0f; }, "255", 1.0},
         {"HandBrake", [](TelemetryFrame& f) { f.handbrake = 51.0f; }, "51", 0.2},
@@ -413,12 +417,119 @@ TEST(TelemetryStateItemValues, DisplayAndGraphPerItem)
         {"G-force", [](TelemetryFrame& f) { f.accel_x = -4.903325f; f.accel_z = -9.80665f; }, "+0.50 / +1.00 g",
             0.4},
         {"G-force", [](TelemetryFrame&) {}, "+0.00 / +0.00 g", 0.0},
+        // A value that rounds to zero never reads as a negative zero.
+        {"G-force", [](TelemetryFrame& f) { f.accel_x = 0.04f; f.accel_z = 0.04f; }, "+0.00 / +0.00 g",
+            -0.04 / 9.80665 / 2.5},
+        {"SurfaceRumbleRearLeft", [](TelemetryFrame& f) { f.surface_rumble_rl = -0.004f; }, "0.00", 0.004},
+        {"Speed", [](TelemetryFrame& f) { f.speed = -0.0f; }, "0.0 km/h", 0.0},
+        {"Torque", [](TelemetryFrame& f) { f.torque = -0.4f; }, "0 Nm", -0.4 / 1200.0},
+        // What no car reports is no reading: it shows as "--" (the graph still clamps it).
+        {"RPM", [](TelemetryFrame& f) { f.rpm = 0.0f; f.max_rpm = -2.8806878e34f; }, "0/--", 0.0},
+        {"RPM", [](TelemetryFrame& f) { f.rpm = -300.0f; }, "--/8000", 0.0},
+        {"Torque", [](TelemetryFrame& f) { f.torque = 2196508283764736.0f; }, "--", 1.0},
+        {"Speed", [](TelemetryFrame& f) { f.speed = 1e30f; }, "--", 1.0},
+        {"Speed", [](TelemetryFrame& f) { f.speed = -5.0f; }, "--", 0.0},
+        {"Gear", [](TelemetryFrame& f) { f.gear = 255; }, "--", 1.0},
+        {"Boost", [](TelemetryFrame& f) { f.boost = -40.0f; }, "--", -1.0},
+        {"Steer", [](TelemetryFrame& f) { f.steer = 4000.0f; }, "--", 0.0},
+        {"PositionX", [](TelemetryFrame& f) { f.position_x = -3e9f; }, "--", -1.0},
+        {"TimestampMS", [](TelemetryFrame& f) { f.timestamp_ms = 4294967295; }, "4294967295", std::nullopt},
         {"g force", [](TelemetryFrame& f) { f.accel_x = NAN; f.accel_z = 49.0f; }, "-- / -5.00 g", -1.0},
         {"Haptic: Tire Limit Load", [](TelemetryFrame&) {}, "--", std::nullopt},
         {"Unknown Item", [](TelemetryFrame&) {}, "--", std::nullopt},
     };
     for (const ItemCase& test_case : cases) {
         expect_item_case(test_case);
+    }
+}
+
+// Every telemetry field of a parsed frame set to `number`, whole fields to
+// `whole`, booleans true: what a broken or hostile sender may deliver.
+TelemetryFrame frame_with_every_field_at(float number, std::int64_t whole)
+{
+    TelemetryFrame frame = motorsport_frame();
+    for (const TelemetryFieldDescriptor& field : telemetry_frame_fields()) {
+        std::visit(
+            [&](auto member) {
+                using Stored = typename std::decay_t<decltype(frame.*member)>::value_type;
+                if constexpr (std::is_same_v<Stored, bool>) {
+                    frame.*member = true;
+                } else if constexpr (std::is_same_v<Stored, TelemetryNumber>) {
+                    frame.*member = TelemetryNumber{number};
+                } else if constexpr (std::is_same_v<Stored, float>) {
+                    frame.*member = number;
+                } else {
+                    frame.*member = static_cast<Stored>(whole);
+                }
+            },
+            field.member);
+    }
+    return frame;
+}
+
+// "-0", "-0.00", "+0.00 / -0.00 g": a minus before a number that is all zeros.
+bool shows_negative_zero(const std::string& text)
+{
+    for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 1)) {
+        const std::size_t end = text.find_first_not_of("0123456789.", at + 1);
+        const std::string number = text.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+        if (!number.empty() && number.find_first_not_of("0.") == std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A card's value label holds about 24 characters beside the item name.
+constexpr std::size_t CARD_TEXT_LIMIT = 24;
+
+TEST(TelemetryStateItemValues, AbsurdTelemetryGivesShortPlainTextsForEveryItem)
+{
+    const float hostile_numbers[] = {NAN, INFINITY, -INFINITY, 1e30f, -1e30f, -2.8806878e34f,
+        std::numeric_limits<float>::max(), 2196508283764736.0f, -0.0f, -1e-7f, -0.004f};
+    const std::int64_t hostile_wholes[] = {255, -1, std::numeric_limits<std::int64_t>::max(),
+        std::numeric_limits<std::int64_t>::min()};
+    for (const float number : hostile_numbers) {
+        for (const std::int64_t whole : hostile_wholes) {
+            TelemetryState state;
+            state.record_frame(frame_with_every_field_at(number, whole));
+            for (const std::string_view item : TELEMETRY_ITEMS) {
+                const std::string text = state.display_value_for(item);
+                SCOPED_TRACE(std::string(item) + " with " + std::to_string(number) + ", " + std::to_string(whole)
+                    + ": " + text);
+                EXPECT_LE(text.size(), CARD_TEXT_LIMIT);
+                EXPECT_EQ(text.find("nan"), std::string::npos);
+                EXPECT_EQ(text.find("inf"), std::string::npos);
+                EXPECT_FALSE(shows_negative_zero(text));
+            }
+        }
+    }
+}
+
+TEST(TelemetryFrameSummary, ShowsOnlyWhatACarCouldReport)
+{
+    struct SummaryCase {
+        const char* name;
+        std::function<void(TelemetryFrame&)> change;
+        const char* summary;
+    };
+    const std::vector<SummaryCase> cases = {
+        {"a car at speed", [](TelemetryFrame& f) { f.speed = 100.04f; f.rpm = 5000.4f; f.gear = 3; },
+            "speed=100.0 km/h, rpm=5000/8000, gear=3"},
+        {"absent values count as 0", [](TelemetryFrame& f) { f.max_rpm.reset(); }, "speed=0.0 km/h, rpm=0/0, gear=0"},
+        {"no negative zero", [](TelemetryFrame& f) { f.speed = -0.0f; f.rpm = -0.0f; f.gear = 11; },
+            "speed=0.0 km/h, rpm=0/8000, gear=11"},
+        {"hostile values", [](TelemetryFrame& f) { f.speed = NAN; f.rpm = 1e30f; f.max_rpm = -2.8806878e34f;
+                                 f.gear = 255; }, "speed=-- km/h, rpm=--/--, gear=--"},
+        {"negative speed and rpm", [](TelemetryFrame& f) { f.speed = -3.0f; f.rpm = -INFINITY; f.gear = -1; },
+            "speed=-- km/h, rpm=--/8000, gear=--"},
+        {"unparsed", [](TelemetryFrame& f) { f.parsed = false; f.source_note = "Expected 324 bytes."; },
+            "Expected 324 bytes."},
+    };
+    for (const SummaryCase& c : cases) {
+        TelemetryFrame frame = motorsport_frame();
+        c.change(frame);
+        EXPECT_EQ(telemetry_frame_summary(frame), c.summary) << c.name;
     }
 }
 
