@@ -39,13 +39,23 @@ int hud_canonical_value(double logical, double factor)
     return rounded_int(logical * std::max(MIN_FACTOR, factor));
 }
 
-int snapped_canonical_value(int canonical, std::int64_t snap_pixel)
+int snapped_canonical_value(double canonical, std::int64_t snap_pixel)
 {
     if (snap_pixel <= 1) {
-        return canonical;
+        return rounded_int(canonical);
     }
     const double grid = static_cast<double>(snap_pixel);
     return rounded_int(static_cast<double>(rounded_int(canonical / grid)) * grid);
+}
+
+int snapped_logical_value(int logical, double factor, std::int64_t snap_pixel)
+{
+    if (snap_pixel <= 1) {
+        return logical;
+    }
+    // The canonical value stays unrounded: the grid's own rounding is the only one.
+    const double canonical = static_cast<double>(logical) * std::max(MIN_FACTOR, factor);
+    return hud_logical_value(snapped_canonical_value(canonical, snap_pixel), factor);
 }
 
 }  // namespace orv

@@ -17,6 +17,11 @@ int hud_logical_value(double canonical, double factor);
 int hud_canonical_value(double logical, double factor);
 // A canonical coordinate on the snap grid (halves to the even multiple);
 // unchanged for a grid of 1 or less.
-int snapped_canonical_value(int canonical, std::int64_t snap_pixel);
+int snapped_canonical_value(double canonical, std::int64_t snap_pixel);
+// A logical coordinate moved to the nearest line of the canonical snap grid:
+// converted to canonical pixels, divided by the grid, rounded once (halves to
+// even), multiplied back and converted to logical; unchanged for a grid of 1
+// or less.
+int snapped_logical_value(int logical, double factor, std::int64_t snap_pixel);
 
 }  // namespace orv

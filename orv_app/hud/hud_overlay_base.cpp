@@ -184,11 +184,8 @@ QPoint HudOverlayBase::snapped_position(QPoint logical) const
     if (!hud.snap_enabled || hud.snap_pixel <= 1) {
         return logical;
     }
-    const auto snap = [&](int value) {
-        const int canonical = hud_canonical_value(value, scale_factor_);
-        return hud_logical_value(snapped_canonical_value(canonical, hud.snap_pixel), scale_factor_);
-    };
-    return {snap(logical.x()), snap(logical.y())};
+    return {snapped_logical_value(logical.x(), scale_factor_, hud.snap_pixel),
+            snapped_logical_value(logical.y(), scale_factor_, hud.snap_pixel)};
 }
 
 void HudOverlayBase::mousePressEvent(QMouseEvent* event)

@@ -50,6 +50,27 @@ TEST(HudGeometry, SnapsHalvesToTheEvenMultiple)
     }
 }
 
+// A logical position goes to canonical pixels and onto the grid with one
+// rounding: rounding to whole canonical pixels first moved about one position
+// in twenty-five to the wrong line at 90 % and 110 %.
+TEST(HudGeometry, SnapsALogicalPositionWithOneRounding)
+{
+    const struct {
+        int logical;
+        double factor;
+        std::int64_t grid;
+        int snapped;
+    } cases[] = {
+        {23, 1.1, 10, 27},   // 25.3 canonical goes to 30, not to 20 by way of 25
+        {28, 0.9, 10, 33},   // 25.2 canonical goes to 30
+        {104, 1.0, 10, 100}, {105, 1.0, 10, 100}, {80, 1.25, 10, 80}, {37, 1.1, 1, 37},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(snapped_logical_value(each.logical, each.factor, each.grid), each.snapped)
+            << each.logical << " at " << each.factor << " on " << each.grid;
+    }
+}
+
 class HudWindowTest : public testing::Test {
 protected:
     HudWindowTest()
@@ -129,6 +150,19 @@ TEST_F(HudWindowTest, ReleaseSnapsToTheGrid)
     EXPECT_EQ(window().pos(), QPoint(120, 130));
     EXPECT_EQ(item().x, 120);
     EXPECT_EQ(item().y, 130);
+}
+
+TEST_F(HudWindowTest, AReleaseAtOneHundredTenPercentStoresTheNearestGridLine)
+{
+    state.startup_main_ui_scale = 110;
+    state.hud.snap_enabled = true;
+    state.hud.snap_pixel = 10;
+    item().x = 0;
+    item().y = 0;
+    window().sync_to_state();
+    drag_by(23, 28);
+    EXPECT_EQ(item().x, 30) << "logical 23 is canonical 25.3";
+    EXPECT_EQ(item().y, 30);
 }
 
 TEST_F(HudWindowTest, ShowsOnlyWhenEnabledAndNotHiddenByTheShortcut)
