@@ -58,8 +58,11 @@ TriggerDebugRow trigger_debug_row(const TriggerDebugSpec& spec)
 
 QString trigger_debug_row_text(const TriggerDebugRow& row)
 {
-    return QStringLiteral("%1% %2%3").arg(two_digit_percent(row.force_percent), QString(row.pulse.tag),
-                                           two_digit_percent(row.pulse.percent));
+    // Without a pulse, the tag "-" before "00" would read as a negative zero.
+    const QString pulse = row.pulse.tag == u'-'
+        ? QStringLiteral("--")
+        : QString(row.pulse.tag) + two_digit_percent(row.pulse.percent);
+    return QStringLiteral("%1% %2").arg(two_digit_percent(row.force_percent), pulse);
 }
 
 int trigger_debug_marker_offset(const TriggerDebugPulse& pulse, double now_seconds)

@@ -30,7 +30,7 @@ struct TriggerDebugRow {
 TriggerDebugRow trigger_debug_row(const TriggerDebugSpec& spec);
 
 // "{force}% {tag}{pulse}", both whole percents of at least two digits:
-// "100% S50", "07% -00".
+// "100% S50", "07% H05"; without a pulse "07% --".
 QString trigger_debug_row_text(const TriggerDebugRow& row);
 
 // How far (whole units, at most 3 either way) the pulse start marker sits

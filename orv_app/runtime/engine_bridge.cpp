@@ -1,10 +1,8 @@
 #include "runtime/engine_bridge.h"
 
-#include "common/numeric.h"
 #include "runtime/relay_input_guard.h"
 #include "state/telemetry_frame_summary.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace orv {

@@ -66,15 +66,16 @@ TEST(TriggerDebugRow, TextShowsForcePulseKindAndPulse)
 {
     const std::vector<TriggerTextCase> cases{
         {"full force, soft pulse of 4 of 8", [](auto& s) { s.force = 255; s.vibrate_amp = 4; }, "100% S50"},
-        {"nothing sent", [](auto&) {}, "00% -00"},
+        // Without a pulse its place shows "--", never a "-00" that reads as a negative zero.
+        {"nothing sent", [](auto&) {}, "00% --"},
         {"half force, strong pulse", [](auto& s) { s.force = 128; s.pulse_amp = 51; }, "50% H20"},
         {"one digit gets a leading zero", [](auto& s) { s.force = 18; s.pulse_amp = 12; }, "07% H05"},
         {"soft wins a tie", [](auto& s) { s.vibrate_amp = 2; s.pulse_amp = 63.75; }, "00% S25"},
         {"stronger strong pulse", [](auto& s) { s.vibrate_amp = 2; s.pulse_amp = 255; }, "00% H100"},
-        {"force not a number", [](auto& s) { s.force = NaN; }, "00% -00"},
-        {"force of 1e9", [](auto& s) { s.force = 1e9; }, "100% -00"},
+        {"force not a number", [](auto& s) { s.force = NaN; }, "00% --"},
+        {"force of 1e9", [](auto& s) { s.force = 1e9; }, "100% --"},
         {"negative force and pulses", [](auto& s) { s.force = -5; s.pulse_amp = -9; s.vibrate_amp = -1; },
-         "00% -00"},
+         "00% --"},
         {"infinite soft pulse", [](auto& s) { s.vibrate_amp = INF; s.pulse_amp = NaN; }, "00% S100"},
     };
     for (const TriggerTextCase& c : cases) {
