@@ -3,34 +3,62 @@
 // changes, never while a value slider moves.
 #include "shell/main_window.h"
 
+#include "common/qt_text.h"
 #include "shell/interface_languages.h"
 #include "shell/pages/haptic_low_boost_dialog.h"
 #include "shell/pages/row_keys.h"
 #include "shell/texts/low_boost_texts.h"
+#include "shell/widgets/no_wheel_slider.h"
+#include "shell/widgets/slider_row.h"
 
 #include <QMetaType>
 #include <QTimer>
 #include <QVariantList>
 
+#include <memory>
 #include <string>
 
 namespace orv {
 
 namespace {
 
-// A detail key and its value, as the pages pass them.
+// The effect an advanced panel shows, a detail key and its value, as the
+// panels pass them.
 struct DetailArgument {
+    std::string effect;
     std::string key;
     QVariant value;
 };
 
 std::optional<DetailArgument> detail_argument(const QVariant& argument)
 {
-    const QVariantList pair = argument.toList();
-    if (pair.size() != 2) {
+    const QVariantList parts = argument.toList();
+    if (parts.size() != 3) {
         return std::nullopt;
     }
-    return DetailArgument{pair.at(0).toString().toStdString(), pair.at(1)};
+    return DetailArgument{parts.at(0).toString().toStdString(), parts.at(1).toString().toStdString(), parts.at(2)};
+}
+
+// The strength slider of `effect_name` when it holds the keyboard focus.
+SliderRow* focused_strength_row(const QWidget& window, const std::string& effect_name)
+{
+    const QString name = qt_text(effect_name);
+    for (SliderRow* row : window.findChildren<SliderRow*>()) {
+        if (row->effect_name == name && row->slider->hasFocus()) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+void focus_strength_slider(const QWidget& window, const std::string& effect_name)
+{
+    const QString name = qt_text(effect_name);
+    for (SliderRow* row : window.findChildren<SliderRow*>()) {
+        if (row->effect_name == name) {
+            row->slider->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 // Flags and texts stay what they are; numbers keep whether they are whole.
@@ -59,6 +87,9 @@ bool is_flag_or_text(const DetailValue& value)
 PageCallbacks MainWindow::_haptic_callbacks()
 {
     PageCallbacks callbacks;
+    // One rebuild for every edit finished before it runs (several keys, a
+    // click that also releases), shared by the sliders of this page.
+    const auto rebuild_due = std::make_shared<bool>(false);
     callbacks[QStringLiteral("eq_boost_gain")] = [this](const QVariant&) { _show_haptic_low_boost_dialog(); };
     for (const auto& [effect_name, setting] : state.haptic_effects) {
         callbacks[row_callback_key(effect_name, "select")] = [this, name = effect_name](const QVariant&) {
@@ -75,10 +106,21 @@ PageCallbacks MainWindow::_haptic_callbacks()
             state.set_haptic_effect_value(name, value.toDouble());
             refresh_shell_state();
         };
-        // The slider that was released belongs to the page being replaced:
-        // rebuild once control has left it.
-        callbacks[row_callback_key(effect_name, "value_finished")] = [this](const QVariant&) {
-            QTimer::singleShot(0, this, [this] { _render_content(); });
+        // The slider belongs to the page being replaced: rebuild once control
+        // has left it. A slider moved by keys keeps the keyboard on the new page.
+        callbacks[row_callback_key(effect_name, "value_finished")] = [this, rebuild_due,
+                                                                      name = effect_name](const QVariant&) {
+            if (*rebuild_due) {
+                return;
+            }
+            *rebuild_due = true;
+            const bool keep_focus = focused_strength_row(*this, name) != nullptr;
+            QTimer::singleShot(0, this, [this, name, keep_focus] {
+                _render_content();
+                if (keep_focus) {
+                    focus_strength_slider(*this, name);
+                }
+            });
         };
     }
     for (const auto& [effect_name, setting] : state.haptic_advanced) {
@@ -88,10 +130,16 @@ PageCallbacks MainWindow::_haptic_callbacks()
         };
     }
     callbacks[QStringLiteral("haptic_detail_value")] = [this](const QVariant& argument) {
-        if (const std::optional<DetailArgument> detail = detail_argument(argument)) {
-            state.set_haptic_detail_value(detail->key, detail->value.toDouble());
-            refresh_shell_state();
+        const std::optional<DetailArgument> detail = detail_argument(argument);
+        if (!detail || !state.haptic_effects.contains(detail->effect)) {
+            return;
         }
+        // The state edits its selected effect: make that the one the panel shows.
+        if (state.selected_haptic_effect != detail->effect) {
+            state.select_haptic_effect(detail->effect);
+        }
+        state.set_haptic_detail_value(detail->key, detail->value.toDouble());
+        refresh_shell_state();
     };
     return callbacks;
 }
@@ -119,8 +167,11 @@ PageCallbacks MainWindow::_trigger_callbacks()
     }
     callbacks[QStringLiteral("trigger_detail_value")] = [this](const QVariant& argument) {
         const std::optional<DetailArgument> detail = detail_argument(argument);
-        if (!detail) {
+        if (!detail || !state.trigger_effects.contains(detail->effect)) {
             return;
+        }
+        if (state.selected_trigger_effect != detail->effect) {
+            state.select_trigger_effect(detail->effect);
         }
         const DetailValue value = detail_value_of(detail->value);
         state.set_trigger_detail_value(detail->key, value);

@@ -158,7 +158,8 @@ QLabel#AppName { font-size: 11px; font-weight: 700; color: @text; }
 QLabel#SectionTitle { font-size: 15px; font-weight: 800; color: @accent; }
 QLabel#PanelTitle { font-size: 12px; font-weight: 800; color: @accent; }
 QLabel#PanelHeading { color: @text; font-size: 11px; font-weight: 900; }
-QLabel#HapticDescription, QLabel#TriggerDescription, QLabel#InlineDescription { color: @muted; font-size: 8px; }
+QLabel#HapticDescription { color: @muted; font-size: 8px; }
+QLabel#TriggerDescription, QLabel#InlineDescription { color: #8f9ba7; font-size: 8px; }
 QLabel#RowName { color: @text; font-size: 8px; font-weight: 800; }
 QLabel#TriggerRowName { color: @text; font-size: 9px; font-weight: 800; }
 QLabel#SmallTitle { font-size: 9px; font-weight: 800; color: @muted; }

@@ -149,8 +149,9 @@ TEST_F(EffectPageCallbacksTest, SelectAndToggleRebuildAndSharedValuesDoNot)
 
     before = builds;
     call(callbacks, QStringLiteral("advanced_attack_value"), 9);
-    call(callbacks, QStringLiteral("haptic_detail_value"), QVariantList{QStringLiteral("bump_sharpness"), 7});
-    call(callbacks, QStringLiteral("haptic_detail_value"), QStringLiteral("not a pair"));
+    call(callbacks, QStringLiteral("haptic_detail_value"),
+         QVariantList{QStringLiteral("Road Bumps"), QStringLiteral("bump_sharpness"), 7});
+    call(callbacks, QStringLiteral("haptic_detail_value"), QStringLiteral("not a detail"));
     EXPECT_EQ(window().state.haptic_advanced.get("Attack")->value, 9);
     EXPECT_EQ(*window().state.haptic_effects.get("Road Bumps")->details.get("bump_sharpness"),
               DetailValue(std::int64_t{7}));
@@ -190,9 +191,56 @@ TEST_F(EffectPageCallbacksTest, TriggerDetailsRebuildOnlyForSwitchesAndChoices)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         const int before = builds;
-        call(callbacks, QStringLiteral("trigger_detail_value"), QVariantList{QString::fromLatin1(c.key), c.value});
+        call(callbacks, QStringLiteral("trigger_detail_value"),
+             QVariantList{QStringLiteral("Throttle Resistance - Traction"), QString::fromLatin1(c.key), c.value});
         EXPECT_EQ(*state.trigger_effects.get("Throttle Resistance - Traction")->details.get(c.key), c.stored);
         EXPECT_EQ(builds, before + c.rebuilds);
+    }
+}
+
+// An advanced panel names the effect it shows with every edit: the edit goes
+// there even when another effect was selected since the panel was built, and
+// an edit for an effect the state does not hold, or without its effect,
+// changes nothing.
+TEST_F(EffectPageCallbacksTest, DetailEditsGoToTheEffectTheirPanelShows)
+{
+    struct Case {
+        const char* callback_key;
+        const char* selected;
+        QVariantList argument;
+        const char* edited_effect;  // empty: nothing changes
+        bool haptic;
+    };
+    const std::vector<Case> cases = {
+        {"haptic_detail_value", "Gear Shift Bite - Core",
+         {QStringLiteral("Road Bumps"), QStringLiteral("bump_sharpness"), 6}, "Road Bumps", true},
+        {"haptic_detail_value", "Road Bumps", {QStringLiteral("No Such Effect"), QStringLiteral("bump_sharpness"), 6},
+         "", true},
+        {"haptic_detail_value", "Road Bumps", {QStringLiteral("bump_sharpness"), 6}, "", true},
+        {"trigger_detail_value", "Kerb Wave",
+         {QStringLiteral("Throttle Resistance - Traction"), QStringLiteral("slip_threshold"), 2.5},
+         "Throttle Resistance - Traction", false},
+        {"trigger_detail_value", "Kerb Wave", {QStringLiteral(""), QStringLiteral("slip_threshold"), 2.5}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument.first().toString().toStdString());
+        AppState& state = window().state;
+        auto& effects = c.haptic ? state.haptic_effects : state.trigger_effects;
+        if (c.haptic) {
+            state.select_haptic_effect(c.selected);
+        } else {
+            state.select_trigger_effect(c.selected);
+        }
+        const auto before = effects;
+        call(c.haptic ? window()._haptic_callbacks() : window()._trigger_callbacks(),
+             QString::fromLatin1(c.callback_key), c.argument);
+        for (const auto& [name, setting] : effects) {
+            const bool edited = name == c.edited_effect;
+            EXPECT_EQ(setting.details != before.get(name)->details, edited) << name;
+        }
+        const std::string& selected = c.haptic ? state.selected_haptic_effect : state.selected_trigger_effect;
+        EXPECT_EQ(selected, *c.edited_effect != '\0' ? c.edited_effect : c.selected)
+            << "the edited effect is the one the panel shows, so it is the selected one";
     }
 }
 

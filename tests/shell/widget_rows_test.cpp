@@ -92,11 +92,21 @@ TEST_F(RowWidgetTest, SliderRowLayoutAndCallbacks)
     EXPECT_EQ(row.description->objectName(), QStringLiteral("InlineDescription"));
     EXPECT_TRUE(row.toolTip().isEmpty());  // the stable tooltip replaces the native one
 
+    EXPECT_EQ(row.slider->pageStep(), 1);
+
+    // A change without a drag (a track click, a key) is finished at once; a
+    // drag only when the slider is let go.
     row.slider->setValue(8);
     EXPECT_EQ(values, std::vector<int>{8});
     EXPECT_EQ(row.value_badge->text(), QStringLiteral("8"));
-    Q_EMIT row.slider->sliderReleased();
     EXPECT_EQ(edits_finished, 1);
+    row.slider->setSliderDown(true);
+    row.slider->setSliderPosition(6);
+    row.slider->setSliderPosition(5);
+    EXPECT_EQ(values, (std::vector<int>{8, 6, 5}));
+    EXPECT_EQ(edits_finished, 1);
+    row.slider->setSliderDown(false);
+    EXPECT_EQ(edits_finished, 2);
     row.toggle->click();
     EXPECT_EQ(toggles, 1);
     EXPECT_EQ(row.toggle->text(), QStringLiteral("ON"));
@@ -163,6 +173,7 @@ TEST_F(RowWidgetTest, AdvancedRowBadgeAndStartValue)
         EXPECT_EQ(row.value_badge->minimumWidth(), c.badge_width) << c.label;
         EXPECT_EQ(row.slider->value(), c.slider_value) << c.label;
         EXPECT_EQ(row.value_badge->text(), QString::fromUtf8(c.badge_text)) << c.label;
+        EXPECT_EQ(row.slider->pageStep(), 1) << c.label;
     }
 }
 
@@ -400,6 +411,20 @@ TEST_F(RowPressTest, TriggerRowSelectsOnALeftPressAnywhere)
     EXPECT_EQ(selections, 1);
     press_on(row->summary, Qt::RightButton);
     EXPECT_EQ(selections, 1);
+}
+
+// The grey of the rows' small texts is a shade of its own, not `muted`.
+TEST_F(RowWidgetTest, RowDescriptionsAndTriggerSummariesAreDrawnInTheirOwnGrey)
+{
+    SliderRow slider_row(QStringLiteral("Road Bumps"), 4, true, {}, {}, {}, {}, QStringLiteral("Short text."));
+    TriggerToggleRow trigger_row(QStringLiteral("Kerb Wave"), true, {}, QStringLiteral("Summary."));
+    for (QLabel* label : {slider_row.description, trigger_row.summary}) {
+        ASSERT_NE(label, nullptr);
+        label->ensurePolished();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0x8f, 0x9b, 0xa7))
+            << label->objectName().toStdString();
+    }
+    EXPECT_NE(role("muted"), QColor(0x8f, 0x9b, 0xa7));
 }
 
 TEST(InlineDescription, IsASmallLabelTransparentForTheMouse)

@@ -56,17 +56,18 @@ QWidget* effect_row(const PageCallbacks& callbacks, const std::string& name, con
     return frame;
 }
 
-void add_detail_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const std::vector<DetailGroupSpec>& groups,
-                     const QString& tooltip_language)
+void add_detail_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const std::string& effect_name,
+                     const std::vector<DetailGroupSpec>& groups, const QString& tooltip_language)
 {
     for (const DetailGroupSpec& group : groups) {
         canvas->addWidget(detail_group_title(group.title));
         for (const DetailRowSpec& row : group.rows) {
             std::function<void(int)> on_value;
-            if (auto send = detail_value_sender(callbacks, QStringLiteral("haptic_detail_value"), row.key)) {
+            if (auto send =
+                    detail_value_sender(callbacks, QStringLiteral("haptic_detail_value"), effect_name, row.key)) {
                 on_value = [send](int value) { send(value); };
             }
-            canvas->addWidget(detail_slider_row(row, on_value, tooltip_language));
+            canvas->addWidget(boxed_row(detail_slider_row(row, on_value, tooltip_language)));
         }
     }
 }
@@ -100,7 +101,7 @@ QWidget* build_advanced_panel(const PageCallbacks& callbacks, const AppState& st
                                                                               DetailGroupMap::HAPTIC)
                                                     : std::vector<DetailGroupSpec>{};
     if (!groups.empty()) {
-        add_detail_rows(frame.canvas, callbacks, groups, languages.tooltip);
+        add_detail_rows(frame.canvas, callbacks, selected, groups, languages.tooltip);
     } else {
         add_shared_setting_rows(frame.canvas, callbacks, state.haptic_advanced, languages.tooltip);
     }

@@ -109,15 +109,22 @@ std::function<void(int)> page_value_action(const PageCallbacks& callbacks, const
 }
 
 std::function<void(const QVariant&)> detail_value_sender(const PageCallbacks& callbacks, const QString& callback_key,
+                                                         const std::string& effect_name,
                                                          const std::string& detail_key)
 {
     const auto found = callbacks.find(callback_key);
     if (found == callbacks.end() || !found->second) {
         return {};
     }
-    return [callback = found->second, key = qt_text(detail_key)](const QVariant& value) {
-        callback(QVariantList{key, value});
-    };
+    return [callback = found->second, effect = qt_text(effect_name), key = qt_text(detail_key)](
+               const QVariant& value) { callback(QVariantList{effect, key, value}); };
+}
+
+QWidget* boxed_row(QWidget* row)
+{
+    auto* box = new RowFrame(false, {});
+    box->layout()->addWidget(row);
+    return box;
 }
 
 QLabel* detail_group_title(const std::string& title)
@@ -147,9 +154,9 @@ void add_shared_setting_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks
 {
     for (const auto& [name, setting] : settings) {
         const QString description = detail_tooltip(row_key(name), tooltip_language);
-        canvas->addWidget(new AdvancedRow(qt_text(name), static_cast<double>(setting.value), {},
-                                          page_value_action(callbacks, advanced_value_key(name)), 0, 10, {},
-                                          description, description));
+        canvas->addWidget(boxed_row(new AdvancedRow(qt_text(name), static_cast<double>(setting.value), {},
+                                                    page_value_action(callbacks, advanced_value_key(name)), 0, 10,
+                                                    {}, description, description)));
     }
 }
 

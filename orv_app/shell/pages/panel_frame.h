@@ -54,9 +54,15 @@ std::function<void()> page_action(const PageCallbacks& callbacks, const QString&
 std::function<void(int)> page_value_action(const PageCallbacks& callbacks, const QString& key);
 
 // A detail's new value for the callback under `callback_key`, which receives
-// the detail key and the value as a pair; empty when the page has none.
+// the effect's name, the detail key and the value as a list of three; empty
+// when the page has none. The panel names the effect it shows, so its edits
+// never land in another effect selected since it was built.
 std::function<void(const QVariant&)> detail_value_sender(const PageCallbacks& callbacks, const QString& callback_key,
+                                                         const std::string& effect_name,
                                                          const std::string& detail_key);
+
+// A row of an advanced panel in its own `SubPanel` box (not clickable).
+QWidget* boxed_row(QWidget* row);
 
 // A detail group's `DetailGroup` title.
 QLabel* detail_group_title(const std::string& title);

@@ -80,19 +80,19 @@ QVariant variant_of(const DetailValue& value)
     return detail_number(value).value_or(0.0);
 }
 
-void add_option_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const DetailOptionGroupSpec& group,
-                     const QString& tooltip_language)
+void add_option_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const std::string& effect_name,
+                     const DetailOptionGroupSpec& group, const QString& tooltip_language)
 {
     for (const DetailOptionSpec& row : group.rows) {
         const std::function<void(const QVariant&)> send =
-            detail_value_sender(callbacks, QStringLiteral("trigger_detail_value"), row.key);
+            detail_value_sender(callbacks, QStringLiteral("trigger_detail_value"), effect_name, row.key);
         const QString description = detail_tooltip(qt_text(row.key), tooltip_language);
         if (const auto* flag = std::get_if<bool>(&row.value)) {
             std::function<void(bool)> on_value;
             if (send) {
                 on_value = [send](bool value) { send(value); };
             }
-            canvas->addWidget(new BoolRow(qt_text(row.label), *flag, on_value, description, description));
+            canvas->addWidget(boxed_row(new BoolRow(qt_text(row.label), *flag, on_value, description, description)));
             continue;
         }
         QStringList options;
@@ -103,29 +103,29 @@ void add_option_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const 
         if (send) {
             on_value = [send](const QString& value) { send(value); };
         }
-        canvas->addWidget(new ChoiceRow(qt_text(row.label), qt_text(std::get<std::string>(row.value)), options,
-                                        on_value, description, description));
+        canvas->addWidget(boxed_row(new ChoiceRow(qt_text(row.label), qt_text(std::get<std::string>(row.value)),
+                                                  options, on_value, description, description)));
     }
 }
 
-void add_numeric_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const DetailGroupSpec& group,
-                      const QString& tooltip_language)
+void add_numeric_rows(QVBoxLayout* canvas, const PageCallbacks& callbacks, const std::string& effect_name,
+                      const DetailGroupSpec& group, const QString& tooltip_language)
 {
     for (const DetailRowSpec& row : group.rows) {
         std::function<void(int)> on_value;
-        if (auto send = detail_value_sender(callbacks, QStringLiteral("trigger_detail_value"), row.key)) {
+        if (auto send = detail_value_sender(callbacks, QStringLiteral("trigger_detail_value"), effect_name, row.key)) {
             // The slider's position becomes the stored value (tenths as decimals).
             on_value = [send, style = row.display_style](int slider_value) {
                 send(variant_of(detail_value_from_slider(style, slider_value)));
             };
         }
-        canvas->addWidget(detail_slider_row(row, on_value, tooltip_language));
+        canvas->addWidget(boxed_row(detail_slider_row(row, on_value, tooltip_language)));
     }
 }
 
 // The numeric groups in order, each led by the switch and choice group of
 // the same title; then the switch and choice groups no numeric group named.
-void add_detail_groups(QVBoxLayout* canvas, const PageCallbacks& callbacks,
+void add_detail_groups(QVBoxLayout* canvas, const PageCallbacks& callbacks, const std::string& effect_name,
                        const std::vector<DetailGroupSpec>& numeric, const std::vector<DetailOptionGroupSpec>& options,
                        const QString& tooltip_language)
 {
@@ -134,15 +134,15 @@ void add_detail_groups(QVBoxLayout* canvas, const PageCallbacks& callbacks,
         canvas->addWidget(detail_group_title(group.title));
         for (const DetailOptionGroupSpec& option_group : options) {
             if (option_group.title == group.title && placed_option_titles.insert(option_group.title).second) {
-                add_option_rows(canvas, callbacks, option_group, tooltip_language);
+                add_option_rows(canvas, callbacks, effect_name, option_group, tooltip_language);
             }
         }
-        add_numeric_rows(canvas, callbacks, group, tooltip_language);
+        add_numeric_rows(canvas, callbacks, effect_name, group, tooltip_language);
     }
     for (const DetailOptionGroupSpec& option_group : options) {
         if (placed_option_titles.count(option_group.title) == 0) {
             canvas->addWidget(detail_group_title(option_group.title));
-            add_option_rows(canvas, callbacks, option_group, tooltip_language);
+            add_option_rows(canvas, callbacks, effect_name, option_group, tooltip_language);
         }
     }
 }
@@ -180,7 +180,7 @@ QWidget* build_trigger_advanced_panel(const PageCallbacks& callbacks, const AppS
         options = grouped_option_details(selected, setting->details);
     }
     if (!numeric.empty() || !options.empty()) {
-        add_detail_groups(frame.canvas, callbacks, numeric, options, languages.tooltip);
+        add_detail_groups(frame.canvas, callbacks, selected, numeric, options, languages.tooltip);
     } else {
         add_shared_setting_rows(frame.canvas, callbacks, state.trigger_advanced, languages.tooltip);
     }

@@ -41,6 +41,8 @@ AdvancedRow::AdvancedRow(const QString& name, double value, const QString& /*hin
     const int position = starting_position(value, minimum, maximum);
     slider = new NoWheelSlider(Qt::Horizontal);
     slider->setRange(minimum, maximum);
+    // A click on the track moves one step, as on the strength sliders.
+    slider->setPageStep(1);
     slider->setValue(position);
     slider->setFixedWidth(SLIDER_WIDTH);
 

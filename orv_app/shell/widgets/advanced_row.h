@@ -12,8 +12,8 @@ class NoWheelSlider;
 
 // A tuning row of the advanced panels, laid out like SliderRow but without a
 // toggle (an empty label of the toggle's width keeps the sliders of both row
-// kinds aligned). The slider runs from `minimum` to `maximum` and starts at
-// the value clamped into that range. The badge shows `value_formatter(value)`,
+// kinds aligned). The slider runs from `minimum` to `maximum` (a page step of
+// one) and starts at the value clamped into that range. The badge shows `value_formatter(value)`,
 // or the plain number without a formatter; it is the wide `DetailValueBadge`
 // when a formatter is given or the range leaves 0..10, else a `ValueBadge`.
 // The hint is accepted for the callers' convenience and not shown.

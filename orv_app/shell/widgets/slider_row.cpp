@@ -21,6 +21,7 @@ SliderRow::SliderRow(const QString& name, int value, bool enabled, std::function
     const int shown_value = std::clamp(value, 0, 10);
     slider = new NoWheelSlider(Qt::Horizontal);
     slider->setRange(0, 10);
+    slider->setPageStep(1);
     slider->setValue(shown_value);
     slider->setFixedWidth(SLIDER_WIDTH);
     slider->setEnabled(enabled);
@@ -32,10 +33,15 @@ SliderRow::SliderRow(const QString& name, int value, bool enabled, std::function
     description = place_row_parts(grid, name_label, description_text, controls.widget, 3);
 
     QLabel* badge = value_badge;
-    connect(slider, &QSlider::valueChanged, this, [badge, on_value_changed](int new_value) {
+    NoWheelSlider* moved = slider;
+    connect(slider, &QSlider::valueChanged, this, [badge, moved, on_value_changed, on_edit_finished](int new_value) {
         badge->setText(QString::number(new_value));
         if (on_value_changed) {
             on_value_changed(new_value);
+        }
+        // A track click or a key is a whole edit; a drag ends at the release.
+        if (on_edit_finished && !moved->isSliderDown()) {
+            on_edit_finished();
         }
     });
     if (on_edit_finished) {

@@ -12,12 +12,15 @@ class NoWheelSlider;
 class ToggleButton;
 
 // A haptic effect row: the name, an optional inline description, then a 0..10
-// strength slider, its value badge and an ON/OFF toggle. The slider is enabled
-// only while the effect is on; a value outside 0..10 shows clamped.
+// strength slider (a page step of one), its value badge and an ON/OFF toggle.
+// The slider is enabled only while the effect is on; a value outside 0..10
+// shows clamped.
 // Callbacks (each may be empty, leaving its control unconnected):
 //   on_toggle()              the toggle was clicked;
 //   on_value_changed(value)  the slider moved (the badge follows);
-//   on_edit_finished()       the slider was released.
+//   on_edit_finished()       the slider was released after a drag, or its
+//                            value changed without a drag (a click on the
+//                            track, a key), after on_value_changed.
 // One stable tooltip covers the whole row.
 class SliderRow : public QWidget {
     Q_OBJECT
