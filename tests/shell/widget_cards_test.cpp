@@ -3,16 +3,22 @@
 #include "shell/widgets/telemetry_graph_preview.h"
 #include "shell/widgets/telemetry_item_picker.h"
 #include "shell_test_support.h"
+#include "state/telemetry_items.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <map>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv {
@@ -122,6 +128,49 @@ TEST_F(TelemetryCardTest, OffersTheDefaultItemsAndBuildsItsHeader)
     EXPECT_EQ(with_tooltips.value_label->toolTip(), QStringLiteral("Card.\nValue."));
     EXPECT_EQ(with_tooltips.hint_label->text(), QStringLiteral("click name to choose output effect"));
     EXPECT_EQ(with_tooltips.value_label->text(), QStringLiteral("120 km/h"));
+}
+
+QStringList item_names(std::span<const std::string_view> names)
+{
+    QStringList items;
+    for (const std::string_view name : names) {
+        items.append(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    return items;
+}
+
+// The longest field names ("NormalizedSuspensionTravelFrontLeft" and its
+// three siblings) outgrow an entry: what each entry shows still names only
+// its own item, keeps the end that tells the wheels apart, fits its width,
+// and the full name is in its tooltip.
+TEST_F(TelemetryCardTest, EveryPickerEntryIsToldApartFromTheOthers)
+{
+    QStringList output_items;
+    for (const std::string& name : output_graph_items()) {
+        output_items.append(QString::fromStdString(name));
+    }
+    const std::pair<const char*, QStringList> lists[] = {
+        {"horizon", item_names(telemetry_items_for_game(GameMode::HORIZON))},
+        {"motorsport", item_names(telemetry_items_for_game(GameMode::MOTORSPORT))},
+        {"output", output_items},
+    };
+    for (const auto& [list, items] : lists) {
+        SCOPED_TRACE(list);
+        TelemetryItemPicker picker(items, items.front(), {});
+        ASSERT_EQ(picker.item_buttons.size(), static_cast<std::size_t>(items.size()));
+        QSet<QString> shown;
+        for (std::size_t index = 0; index < picker.item_buttons.size(); ++index) {
+            QPushButton* button = picker.item_buttons[index];
+            const QString& name = items.at(static_cast<qsizetype>(index));
+            shown.insert(button->text());
+            EXPECT_LE(button->sizeHint().width(), TelemetryItemPicker::ITEM_WIDTH) << name.toStdString();
+            if (button->text() != name) {
+                EXPECT_EQ(button->toolTip(), name) << name.toStdString();
+                EXPECT_TRUE(name.endsWith(button->text().section(QChar(0x2026), -1))) << button->text().toStdString();
+            }
+        }
+        EXPECT_EQ(shown.size(), items.size()) << "no two entries read alike";
+    }
 }
 
 TEST_F(TelemetryCardTest, ChoosingAnItemClosesThePickerAndReportsIt)

@@ -23,7 +23,7 @@ QString own_tooltip(QPushButton* button)
 
 }  // namespace
 
-void elide_button_text(QPushButton* button, int width)
+void elide_button_text(QPushButton* button, int width, Qt::TextElideMode mode)
 {
     button->ensurePolished();
     const QString tooltip = own_tooltip(button);
@@ -36,7 +36,7 @@ void elide_button_text(QPushButton* button, int width)
     const QString full = button->text();
     // What the style adds around the text (padding, borders) stays.
     const int chrome = needed - metrics.horizontalAdvance(full);
-    button->setText(metrics.elidedText(full, Qt::ElideRight, width - chrome));
+    button->setText(metrics.elidedText(full, mode, width - chrome));
     button->setToolTip(tooltip_led_by(full, tooltip));
 }
 

@@ -33,9 +33,10 @@ TelemetryItemPicker::TelemetryItemPicker(const QStringList& items, const QString
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, item] { choose(item); });
         grid->addWidget(button, index % rows, index / rows);
-        // The longest names (the suspension travel pairs) outgrow the fixed
-        // width; elided once inside the pop-up, where its style applies.
-        elide_button_text(button, ITEM_WIDTH);
+        // The longest names (the four suspension travels) outgrow the fixed
+        // width. They share their start and differ at the end, so the middle
+        // gives way; elided once inside the pop-up, where its style applies.
+        elide_button_text(button, ITEM_WIDTH, Qt::ElideMiddle);
         item_buttons.push_back(button);
     }
 }

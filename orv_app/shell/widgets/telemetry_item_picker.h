@@ -12,7 +12,9 @@ namespace orv {
 
 // The pop-up that lists a telemetry card's items (`TelemetryMenu`): the items
 // fill columns top to bottom (4 columns above 48 items, else 3), the card's
-// current item marked `active`. Choosing an item closes the pop-up, then calls
+// current item marked `active`. A name too long for its entry is shortened in
+// the middle, so the ends that tell the items apart stay, with the full name
+// in the entry's tooltip. Choosing an item closes the pop-up, then calls
 // on_chosen(item); a click outside closes it without a choice. It has no
 // parent and deletes itself when closed, so the callback may rebuild the page
 // that opened it.
