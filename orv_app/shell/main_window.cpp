@@ -17,6 +17,7 @@
 #include "shell/title_bar.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -77,6 +78,46 @@ void clear_layout(QLayout& layout)
     }
 }
 
+// Releases the footer's held notice at the first mouse press or key press
+// in the main window. A message box over the window (the notice's own
+// warning among them) is a window of its own and does not count; neither do
+// the HUD windows.
+class FooterNoticeReleaseOnInput final : public QObject {
+public:
+    FooterNoticeReleaseOnInput(QWidget& window, FooterStatus& footer) : QObject(&window), window_(window), footer_(footer)
+    {
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            application->installEventFilter(this);
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!released_ && is_user_input(event->type()) && belongs_to_window(watched)) {
+            released_ = true;
+            footer_.release_notice();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool is_user_input(QEvent::Type type)
+    {
+        return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress;
+    }
+
+    bool belongs_to_window(QObject* watched) const
+    {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && widget->window() == &window_;
+    }
+
+    QWidget& window_;
+    FooterStatus& footer_;
+    bool released_ = false;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(const MonotonicClock& clock, const WallClock& wall_clock, MainWindowOptions options,
@@ -111,6 +152,13 @@ MainWindow::MainWindow(const MonotonicClock& clock, const WallClock& wall_clock,
                                                       SettingsFlowsOptions{options_.settings_path});
     _load_initial_settings();
     _first_start_hint_pending = settings_flows_->settings_file_missing();
+    if (settings_flows_->settings_load_failed()) {
+        // The player's own settings were replaced by defaults: the footer
+        // keeps saying so until the player acts, whatever the receiver or a
+        // timer reports meanwhile.
+        state.footer.hold_notice();
+        new FooterNoticeReleaseOnInput(*this, state.footer);
+    }
 
     _apply_game_theme();
     _restore_main_window_geometry();
@@ -280,6 +328,7 @@ void MainWindow::refresh_shell_state(bool sync_hud)
         apply_sidebar_state(*sidebar_refs, state);
     }
     if (footer_refs) {
+        state.footer.restore_held_notice();
         apply_footer_state(*footer_refs, state);
     }
     if (sync_hud) {

@@ -131,6 +131,9 @@ void MainWindow::_poll_dualsense_input_receiver()
         }
     }
     if (render_requested) {
+        // A controller shortcut is the player acting: its footer may replace
+        // a held notice.
+        state.footer.release_notice();
         _render_content();
     }
     if (refresh_requested) {

@@ -19,6 +19,22 @@ bool WidgetSettingsDialogs::ask_open_settings_folder_for_newer_file(const QStrin
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+QMessageBox* make_settings_load_failed_box(const QString& text, QWidget* window)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Settings Load Failed"), text, QMessageBox::Ok,
+                                window);
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
+}
+
+void WidgetSettingsDialogs::warn_settings_load_failed(const QString& text)
+{
+    QMessageBox* box = make_settings_load_failed_box(text, window_);
+    // Deleted when it closes, also should the window go first.
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->exec();
+}
+
 void WidgetSettingsDialogs::inform_no_user_presets_to_recover(const QString& text)
 {
     QMessageBox::information(window_, QStringLiteral("No User Presets To Recover"), text);

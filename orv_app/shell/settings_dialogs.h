@@ -2,6 +2,7 @@
 
 #include "shell/settings_flows.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,6 +15,7 @@ public:
     explicit WidgetSettingsDialogs(QWidget* window);
 
     bool ask_open_settings_folder_for_newer_file(const QString& text) override;
+    void warn_settings_load_failed(const QString& text) override;
     void inform_no_user_presets_to_recover(const QString& text) override;
     bool confirm_user_preset_recovery(const QString& intro, const QStringList& items) override;
     std::optional<int> choose_backup(const QStringList& entries) override;
@@ -23,5 +25,8 @@ public:
 private:
     QPointer<QWidget> window_;
 };
+
+// The "Settings Load Failed" warning box over `window`, not yet shown.
+QMessageBox* make_settings_load_failed_box(const QString& text, QWidget* window);
 
 }  // namespace orv

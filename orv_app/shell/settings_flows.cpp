@@ -116,6 +116,14 @@ QString load_backup_question_text(const QString& file_name)
     return QStringLiteral("Replace current settings with this backup?\n\n") + file_name;
 }
 
+QString settings_load_failed_text(const QString& error_text)
+{
+    return QStringLiteral("The settings file could not be loaded:\n") + error_text +
+           QStringLiteral("\n\nDefault settings and the built-in presets are in use for this session. Nothing is "
+                          "written to the settings file at exit.\n\nSaving from the window replaces the file, "
+                          "after copying it to the settings backups folder.");
+}
+
 SettingsFlows::SettingsFlows(AppState& state, SettingsDialogs& dialogs, const WallClock& wall_clock,
                              SettingsFlowsOptions options)
     : state_(state),
@@ -132,7 +140,8 @@ void SettingsFlows::load_initial_settings()
         snapshot = load_settings_snapshot(settings_path_);
     } catch (const SettingsStoreError& error) {
         settings_load_failed_ = true;
-        write_footer(QStringLiteral("Settings load failed."), QString::fromUtf8(error.what()));
+        pending_load_failure_ = QString::fromUtf8(error.what());
+        write_footer(QStringLiteral("Settings load failed."), *pending_load_failure_);
     }
     settings_file_missing_ = !settings_load_failed_ && !snapshot.has_value();
     if (snapshot.has_value()) {
@@ -183,6 +192,12 @@ void SettingsFlows::keep_other_format_notice(PendingSettingsNotice::Kind kind, c
 
 bool SettingsFlows::show_pending_settings_notice()
 {
+    if (pending_load_failure_.has_value()) {
+        const QString error_text = std::move(*pending_load_failure_);
+        pending_load_failure_.reset();
+        dialogs_.warn_settings_load_failed(settings_load_failed_text(error_text));
+        return false;
+    }
     if (!pending_settings_notice_.has_value()) {
         return false;
     }

@@ -22,6 +22,8 @@ public:
     virtual ~SettingsDialogs() = default;
     // Question "Settings Format Is Newer", Yes the default. True for Yes.
     virtual bool ask_open_settings_folder_for_newer_file(const QString& text) = 0;
+    // Warning "Settings Load Failed".
+    virtual void warn_settings_load_failed(const QString& text) = 0;
     // Information "No User Presets To Recover".
     virtual void inform_no_user_presets_to_recover(const QString& text) = 0;
     // The recovery dialog; true only when accepted.
@@ -41,6 +43,7 @@ public:
 class DecliningSettingsDialogs final : public SettingsDialogs {
 public:
     bool ask_open_settings_folder_for_newer_file(const QString&) override { return false; }
+    void warn_settings_load_failed(const QString&) override {}
     void inform_no_user_presets_to_recover(const QString&) override {}
     bool confirm_user_preset_recovery(const QString&, const QStringList&) override { return false; }
     std::optional<int> choose_backup(const QStringList&) override { return std::nullopt; }
@@ -68,6 +71,10 @@ inline constexpr int BACKUP_MENU_SIZE = 5;
 // these flows.
 QString load_backup_question_text(const QString& file_name);
 
+// The "Settings Load Failed" warning for the settings store's error text,
+// which names the file and the reason.
+QString settings_load_failed_text(const QString& error_text);
+
 // When the settings file is read and written, and what the user is told.
 //
 // Preset content (effect settings and advanced values of every slot) reaches
@@ -86,8 +93,9 @@ public:
 
     // Reads the file at start, then remembers the state as the persisted snapshot.
     void load_initial_settings();
-    // Shows the notice kept by the start-up load, once. True when the page
-    // must be re-rendered.
+    // Shows the notice kept by the start-up load, once: the warning of a
+    // file that failed to load, or the notice of a file of another format.
+    // True when the page must be re-rendered.
     bool show_pending_settings_notice();
     // The one save routine; true when the file was written.
     bool save_current_settings(const QString& success_message, const QString& details_prefix = {},
@@ -133,6 +141,8 @@ private:
     const WallClock& wall_clock_;
     std::string settings_path_;
     std::optional<PendingSettingsNotice> pending_settings_notice_;
+    // The store's error text of a start-up load that failed, until warned.
+    std::optional<QString> pending_load_failure_;
     bool settings_load_failed_ = false;
     bool settings_file_missing_ = false;
     bool settings_upgrade_pending_ = false;

@@ -3,6 +3,7 @@
 #include "hud/hud_factory.h"
 #include "persistence/scratch_file_system.h"
 #include "shell/main_window_quit_rule.h"
+#include "shell/nav_button.h"
 #include "shell/page_ids.h"
 #include "shell/udp_port_dialog.h"
 #include "support/process_udp_sockets.h"
@@ -20,6 +21,7 @@
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QNetworkProxy>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -601,6 +603,72 @@ TEST(MainWindowSettingsTest, ASaveTheDiskRefusesIsShownAndTheFileKept)
     EXPECT_EQ(window.footer_refs->details->text().toStdString(), window.state.footer.details);
     EXPECT_TRUE(window.state.unsaved_changes);
     EXPECT_EQ(file_bytes(harness.settings_path()), before);
+}
+
+// Declines every question of the settings flows, recording the warnings of a
+// settings file that failed to load.
+class WarningRecordingSettingsDialogs final : public SettingsDialogs {
+public:
+    QStringList load_failure_warnings;
+
+    bool ask_open_settings_folder_for_newer_file(const QString&) override { return false; }
+    void warn_settings_load_failed(const QString& text) override { load_failure_warnings.push_back(text); }
+    void inform_no_user_presets_to_recover(const QString&) override {}
+    bool confirm_user_preset_recovery(const QString&, const QStringList&) override { return false; }
+    std::optional<int> choose_backup(const QStringList&) override { return std::nullopt; }
+    bool confirm_load_backup(const QString&) override { return false; }
+    bool open_folder(const QString&) override { return false; }
+};
+
+// A settings file that fails to load leaves the player on defaults: a warning
+// box says so at the first pass of the event loop, and the footer keeps
+// "Settings load failed." through the device scan, the receiver's notices and
+// the packets, until the player acts in the window.
+TEST(MainWindowSettingsTest, AFileThatFailsToLoadIsWarnedAndKeptInTheFooterUntilThePlayerActs)
+{
+    WarningRecordingSettingsDialogs dialogs;
+    MainWindowHarness harness;
+    harness.adjust_options = [&harness, &dialogs](MainWindowOptions& options) {
+        QFile file(QString::fromStdString(harness.settings_path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{ not json");
+        options.settings_dialogs = &dialogs;
+    };
+    harness.create();
+    MainWindow& window = harness.window();
+    window.show();
+    const std::string reason = "Settings file is not valid JSON: " + harness.settings_path();
+    EXPECT_TRUE(dialogs.load_failure_warnings.isEmpty());
+
+    process_events_for(50);
+    ASSERT_EQ(dialogs.load_failure_warnings.size(), 1);
+    EXPECT_TRUE(dialogs.load_failure_warnings[0].contains(QString::fromStdString(reason)))
+        << dialogs.load_failure_warnings[0].toStdString();
+
+    window.telemetry_receiver->push_test_packet(horizon_datagram());
+    window._poll_telemetry_receiver();
+    ASSERT_EQ(window.state.telemetry.packet_count, 1);
+    window.refresh_shell_state(false);
+    ASSERT_TRUE(window.footer_refs.has_value());
+    EXPECT_EQ(window.footer_refs->message->text(), QStringLiteral("Settings load failed."));
+    EXPECT_EQ(window.footer_refs->details->text().toStdString(), reason);
+    EXPECT_EQ(window.state.footer.message, "Settings load failed.");
+
+    // A click in the window is the player acting: the footer moves on.
+    NavButton* hud_page = window.nav_buttons.at(QString::fromLatin1(PAGE_HUD));
+    const QPoint centre = hud_page->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, hud_page->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, hud_page->mapToGlobal(centre), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(hud_page, &press);
+    QCoreApplication::sendEvent(hud_page, &release);
+    EXPECT_EQ(window.current_page, QString::fromLatin1(PAGE_HUD));
+    window.telemetry_receiver->push_test_packet(horizon_datagram());
+    window._poll_telemetry_receiver();
+    window.refresh_shell_state(false);
+    EXPECT_EQ(window.state.footer.message, "Telemetry packet routed: Forza Horizon Dash");
+    EXPECT_EQ(window.footer_refs->message->text(), QStringLiteral("Telemetry packet routed: Forza Horizon Dash"));
 }
 
 // A start without a settings file, the first, names the port Forza must send

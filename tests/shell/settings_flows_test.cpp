@@ -45,6 +45,7 @@ public:
     std::function<void()> while_menu_open;
 
     QStringList newer_notices;
+    QStringList load_failure_warnings;
     QStringList no_preset_notices;
     QStringList recovery_intros;
     QStringList recovery_items;
@@ -58,6 +59,7 @@ public:
         newer_notices.push_back(text);
         return open_newer_settings_folder;
     }
+    void warn_settings_load_failed(const QString& text) override { load_failure_warnings.push_back(text); }
     void inform_no_user_presets_to_recover(const QString& text) override { no_preset_notices.push_back(text); }
     bool confirm_user_preset_recovery(const QString& intro, const QStringList& items) override
     {
@@ -335,6 +337,51 @@ TEST_F(SettingsFlowsTest, UnreadableFileIsReportedAndNeverOverwrittenByTheClose)
     ASSERT_EQ(backup_names().size(), 1);
     EXPECT_EQ(read_bytes(backups_folder() + QLatin1Char('/') + backup_names()[0]), before);
     EXPECT_EQ(read_settings()["schema"], 1);
+}
+
+// A file that fails to load is not left to the footer alone, which the
+// receiver's first notice replaces at once: the first pass of the event loop
+// warns, naming the file, the reason, that defaults are in use and that the
+// close writes nothing. Once.
+TEST_F(SettingsFlowsTest, AFileThatFailsToLoadIsWarnedOnceAtTheFirstPass)
+{
+    struct Case {
+        const char* content;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"{ this is not json", "Settings file is not valid JSON: "},
+        {"[1, 2]", "Settings file root must be a JSON object: "},
+    };
+    for (const Case& c : cases) {
+        write_raw(c.content);
+        AppState state;
+        ScriptedDialogs dialogs;
+        SettingsFlows flows(state, dialogs, clock_, SettingsFlowsOptions{path()});
+        flows.load_initial_settings();
+        EXPECT_TRUE(dialogs.load_failure_warnings.isEmpty()) << "warned before the event loop runs";
+
+        EXPECT_FALSE(flows.show_pending_settings_notice());
+        ASSERT_EQ(dialogs.load_failure_warnings.size(), 1) << c.content;
+        EXPECT_EQ(dialogs.load_failure_warnings[0],
+                  QStringLiteral("The settings file could not be loaded:\n") + qt(c.reason + path()) +
+                      QStringLiteral("\n\nDefault settings and the built-in presets are in use for this session. "
+                                     "Nothing is written to the settings file at exit.\n\nSaving from the window "
+                                     "replaces the file, after copying it to the settings backups folder."));
+        EXPECT_EQ(state.footer.message, "Settings load failed.");
+        EXPECT_EQ(state.footer.details, c.reason + path());
+
+        EXPECT_FALSE(flows.show_pending_settings_notice());
+        EXPECT_EQ(dialogs.load_failure_warnings.size(), 1);
+        EXPECT_TRUE(dialogs.newer_notices.isEmpty());
+        EXPECT_TRUE(dialogs.no_preset_notices.isEmpty());
+    }
+
+    // A file that loads warns of nothing.
+    write_settings(same_format_snapshot("1.2.1", 9100));
+    flows_.load_initial_settings();
+    EXPECT_FALSE(flows_.show_pending_settings_notice());
+    EXPECT_TRUE(dialogs_.load_failure_warnings.isEmpty());
 }
 
 #ifdef Q_OS_UNIX
