@@ -254,19 +254,21 @@ TEST_F(EffectPagesTest, EveryAdvancedRowIsBoxedInASubPanel)
             EXPECT_EQ(box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1) << "one row per box";
         }
     };
-    window()._set_page(QStringLiteral("haptic"));
-    for (const auto& [name, setting] : state.haptic_effects) {
-        state.select_haptic_effect(name);
-        window()._render_content();
-        process_events_for(1);
-        check_rows("haptic", name);
-    }
-    window()._set_page(QStringLiteral("trigger"));
-    for (const auto& [name, setting] : state.trigger_effects) {
-        state.select_trigger_effect(name);
-        window()._render_content();
-        process_events_for(1);
-        check_rows("trigger", name);
+    struct Page {
+        const char* id;
+        const EffectSettingsMap& effects;
+        void (AppState::*select)(std::string_view);
+    };
+    const Page pages[] = {{"haptic", state.haptic_effects, &AppState::select_haptic_effect},
+                          {"trigger", state.trigger_effects, &AppState::select_trigger_effect}};
+    for (const Page& page : pages) {
+        window()._set_page(QString::fromLatin1(page.id));
+        for (const auto& [name, setting] : page.effects) {
+            (state.*page.select)(name);
+            window()._render_content();
+            process_events_for(1);
+            check_rows(page.id, name);
+        }
     }
 }
 
