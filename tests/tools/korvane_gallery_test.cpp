@@ -3,17 +3,20 @@
 
 #include "korvane-gallery/gallery_options.h"
 #include "korvane-gallery/gallery_shots.h"
+#include "shell/theme.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -70,11 +73,27 @@ TEST(GalleryOptions, RefusesWhatTheToolCannotRender)
         {"out", "--scenario", "moon-landing"},
         {"out", "--hud", "rpm"},
         {"out", "--game", "horizon", "--game", "motorsport"},
+        {"out", "-x"},
+        {"-"},
     };
     for (const std::vector<std::string>& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
         EXPECT_NE(parse_gallery_options(arguments).error, "");
     }
+}
+
+TEST(GalleryOptions, HelpAsksForTheUsageWhereverItStands)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--help"}, {"-h"}, {"out", "-h"}, {"-h", "out"}, {"--scale", "125", "--help"}, {"a", "b", "--help"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const GalleryOptionsResult result = parse_gallery_options(arguments);
+        EXPECT_EQ(result.error, "");
+        EXPECT_TRUE(result.usage_requested);
+    }
+    EXPECT_FALSE(parse_gallery_options({"out"}).usage_requested);
 }
 
 // --- Registry ----------------------------------------------------------------
@@ -126,6 +145,24 @@ QByteArray file_bytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// How many pixels of `area` are within a small distance of `colour`.
+int pixels_near(const QImage& image, const QRect& area, const QColor& colour)
+{
+    constexpr int TOLERANCE = 24;
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                             + std::abs(pixel.blue() - colour.blue())
+                         < TOLERANCE
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
+}
+
 // Every page file exists as a PNG of the window's size in device pixels, and
 // is reported on its own line; the options page also scrolled to its end,
 // and the first start's page with its hint.
@@ -153,6 +190,12 @@ TEST(GalleryProgram, WritesEveryPageAtTheWindowSizeAndReportsDialogsNotBuiltYet)
     ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
     const QDir pictures(out.filePath(QStringLiteral("pictures")));
     expect_every_page(run, pictures, QSize(MainWindow::DEFAULT_WIDTH, MainWindow::DEFAULT_HEIGHT));
+    // The staged bridge runs, so the status strip's right end (its sound icon
+    // and "Sound To Haptic now ON") is drawn in the game's accent, as the
+    // page's "Stop Sound Haptic" is; "Sound To Haptic off" would be muted.
+    const QImage sound_page(pictures.filePath(QStringLiteral("page-sound_to_haptic.png")));
+    const QRect strip_sound_status(MainWindow::DEFAULT_WIDTH - 140, 38, 136, 22);
+    EXPECT_GT(pixels_near(sound_page, strip_sound_status, apply_game_accent(QStringLiteral("horizon"))), 20);
 
     for (const DialogShot& shot : gallery_dialog_shots()) {
         const QString path = pictures.filePath(QStringLiteral("dialog-%1.png").arg(shot.name));
@@ -227,6 +270,29 @@ TEST(GalleryProgram, BadOptionsExitWithTwoAndWriteNothing)
         EXPECT_EQ(run.exit_code, 2);
         EXPECT_TRUE(run.errors.contains(QStringLiteral("usage:")));
         EXPECT_FALSE(QFileInfo::exists(pictures));
+    }
+}
+
+// The usage names every kind of file the gallery writes; nothing is written,
+// and "-h" is no folder.
+TEST(GalleryProgram, HelpPrintsTheUsageAndExitsWithZero)
+{
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        SCOPED_TRACE(option.toStdString());
+        QTemporaryDir work;
+        QProcess process;
+        process.setWorkingDirectory(work.path());
+        process.start(QStringLiteral(KORVANE_GALLERY_PATH), {option});
+        ASSERT_TRUE(process.waitForFinished(60'000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        const QString usage = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_TRUE(usage.startsWith(QStringLiteral("usage: korvane-gallery OUT_DIR"))) << usage.toStdString();
+        for (const char* kind : {"page-", "dialog-", "menu-", "hud-", "--help"}) {
+            EXPECT_TRUE(usage.contains(QString::fromUtf8(kind))) << kind;
+        }
+        EXPECT_TRUE(process.readAllStandardError().isEmpty());
+        EXPECT_TRUE(QDir(work.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     }
 }
 

@@ -53,7 +53,9 @@ std::string collect(const std::vector<std::string>& arguments, std::vector<std::
 {
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
-        if (!argument.starts_with("--")) {
+        // Anything with a leading dash is an option, so that a mistyped one
+        // never becomes a folder named after it.
+        if (!argument.starts_with("-")) {
             folders.push_back(argument);
             continue;
         }
@@ -93,10 +95,19 @@ GalleryOptions to_options(const std::string& out_dir, const std::map<std::string
     return options;
 }
 
+bool asks_for_usage(const std::vector<std::string>& arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [](const std::string& argument) { return argument == "--help" || argument == "-h"; });
+}
+
 }  // namespace
 
 GalleryOptionsResult parse_gallery_options(const std::vector<std::string>& arguments)
 {
+    if (asks_for_usage(arguments)) {
+        return {{}, {}, true};
+    }
     std::vector<std::string> folders;
     std::map<std::string, std::string> values;
     if (std::string error = collect(arguments, folders, values); !error.empty()) {
@@ -110,8 +121,11 @@ std::string gallery_usage()
     return "usage: korvane-gallery OUT_DIR [--game horizon|motorsport] [--ui-language EN|ES]\n"
            "                       [--tooltip-language EN|KR|CN|ES] [--scale 90|100|110|125]\n"
            "                       [--scenario NAME|all]\n"
-           "Renders every page and dialog of the window, after the scenario's telemetry,\n"
-           "into OUT_DIR as page-<id>.png and dialog-<name>.png.\n";
+           "       korvane-gallery --help | -h\n"
+           "Renders every page, dialog, menu and HUD of the window, after the scenario's\n"
+           "telemetry, into OUT_DIR as page-<id>.png, dialog-<name>.png, menu-<name>.png\n"
+           "and hud-<name>.png, and prints each file it writes. --help or -h prints this\n"
+           "and renders nothing.\n";
 }
 
 }  // namespace orv::gallery

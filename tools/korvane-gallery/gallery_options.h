@@ -21,12 +21,14 @@ struct GalleryOptions {
 
 struct GalleryOptionsResult {
     GalleryOptions options;
-    std::string error;  // empty when the options are valid
+    std::string error;             // empty when the options are valid
+    bool usage_requested = false;  // --help or -h: print the usage, render nothing
 };
 
-// The arguments after the program name. Exactly one OUT_DIR; every option at
-// most once, with one of its listed values; the scenario a korvane-sim
-// scenario name or "all".
+// The arguments after the program name. "--help" or "-h" anywhere asks for
+// the usage alone. Otherwise exactly one OUT_DIR, which cannot start with "-";
+// every option at most once, with one of its listed values; the scenario a
+// korvane-sim scenario name or "all".
 GalleryOptionsResult parse_gallery_options(const std::vector<std::string>& arguments);
 
 std::string gallery_usage();

@@ -62,6 +62,9 @@ bool write_pages(MainWindow& window, const GalleryCamera& camera, std::ostream& 
     const bool first_start_written = write_first_start(window, camera, out, err);
     stage_device_pages(window.state);
     stage_options_page(window.state);
+    // The status strip, the sidebar and the footer show the staged state too,
+    // as after the operations that would have made it.
+    window.refresh_shell_state();
     bool all_written = true;
     for (const QString& page_id : gallery_page_ids()) {
         // The first page was drawn before the telemetry came in: drawn again

@@ -14,6 +14,8 @@ void stage_device_pages(AppState& state)
     device.selected_device = "DualSense Wireless Controller";
     device.registered_candidates = {"DualSense Wireless Controller",
                                     "Headset Earphone (DualSense Wireless Controller)"};
+    // Registering starts the output server for the device, which reached it.
+    state.dualsense_status = DualSenseStatus::CONNECTED;
     const std::string source = "Speakers (Realtek(R) Audio)";
     state.set_sound_to_haptic_capture_candidates(
         {source, "Headphones (USB Audio)", "DualSense Wireless Controller"}, "3 capture device(s) found.");
@@ -21,6 +23,10 @@ void stage_device_pages(AppState& state)
     state.save_sound_to_haptic_capture_device();
     state.set_sound_to_haptic_high_cut_hz(12000.0);
     state.mark_sound_to_haptic_running(true, "Sound To Haptic started from: " + source);
+    // A start that succeeded clears the pending filter edits and saves the
+    // preferences, as registering the source did.
+    state.sound_to_haptic.settings_dirty = false;
+    state.mark_preferences_saved();
     state.footer = footer;
 }
 

@@ -16,6 +16,10 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const orv::gallery::GalleryOptionsResult parsed = orv::gallery::parse_gallery_options(arguments);
+    if (parsed.usage_requested) {
+        std::cout << orv::gallery::gallery_usage();
+        return orv::gallery::GALLERY_OK;
+    }
     if (!parsed.error.empty()) {
         std::cerr << "korvane-gallery: " << parsed.error << '\n' << orv::gallery::gallery_usage();
         return orv::gallery::GALLERY_BAD_OPTIONS;
