@@ -3,8 +3,11 @@
 
 #include "common/qt_text.h"
 #include "korvane-gallery/gallery_shots.h"
+#include "persistence/settings_locations.h"
+#include "persistence/settings_store_error.h"
 #include "shell/page_ids.h"
 #include "shell/pages/haptic_low_boost_dialog.h"
+#include "shell/settings_dialogs.h"
 #include "shell/udp_port_dialog.h"
 #include "shell/widgets/telemetry_item_picker.h"
 #include "state/telemetry_items.h"
@@ -36,6 +39,16 @@ QWidget* open_telemetry_picker(MainWindow& window)
     return picker;
 }
 
+// The warning of a settings file that failed to load, as the first pass of
+// the event loop shows it for a file that is not valid JSON.
+QWidget* open_settings_load_failed_warning(MainWindow& window)
+{
+    const SettingsStoreError error = SettingsStoreError::not_valid_json(settings_file_path());
+    QMessageBox* box = make_settings_load_failed_box(settings_load_failed_text(QString::fromUtf8(error.what())), &window);
+    box->show();
+    return box;
+}
+
 }  // namespace
 
 std::vector<QString> gallery_page_ids()
@@ -56,6 +69,7 @@ std::vector<DialogShot> gallery_dialog_shots()
         {QStringLiteral("low-boost"),
          [](MainWindow& window) -> QWidget* { return window._show_haptic_low_boost_dialog(); }},
         {QStringLiteral("telemetry-picker"), open_telemetry_picker},
+        {QStringLiteral("settings-load-failed"), open_settings_load_failed_warning},
     };
 }
 
