@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -23,5 +28,19 @@ int snapped_canonical_value(double canonical, std::int64_t snap_pixel);
 // even), multiplied back and converted to logical; unchanged for a grid of 1
 // or less.
 int snapped_logical_value(int logical, double factor, std::int64_t snap_pixel);
+
+// One screen as HUD placement sees it, in logical pixels: its whole area, and
+// the part that task bars and docks leave free.
+struct HudScreenArea {
+    QRect full;
+    QRect available;
+};
+
+// Where a HUD of `size` wanted at `logical` goes. It stays when it meets any
+// screen's whole area: a HUD the player put over a task bar is where they want
+// it. On no screen at all (a monitor since unplugged) it goes into the free
+// area of the nearest screen, as close to `logical` as it fits. It stays when
+// there are no screens.
+QPoint hud_position_on_screens(QPoint logical, QSize size, const std::vector<HudScreenArea>& screens);
 
 }  // namespace orv

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace orv {
 
@@ -21,12 +23,22 @@ constexpr std::int64_t MIN_OPACITY_PERCENT = 10;
 constexpr std::int64_t MAX_OPACITY_PERCENT = 100;
 constexpr double OPACITY_TOLERANCE = 0.001;
 
-// The squared distance from a point to a rectangle (0 inside it).
-double distance_squared(const QPoint& point, const QRect& rect)
+// The screens the running application sees, for HUD placement.
+std::vector<HudScreenArea> hud_screen_areas_now()
 {
-    const double dx = std::max({rect.left() - point.x(), 0, point.x() - rect.right()});
-    const double dy = std::max({rect.top() - point.y(), 0, point.y() - rect.bottom()});
-    return dx * dx + dy * dy;
+    std::vector<HudScreenArea> areas;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
+        areas.push_back({screen->geometry(), screen->availableGeometry()});
+    }
+    return areas;
+}
+
+// A stored coordinate as a canonical pixel a QPoint can hold.
+int canonical_coordinate(std::int64_t stored)
+{
+    return static_cast<int>(
+        std::clamp<std::int64_t>(stored, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -44,6 +56,34 @@ HudOverlayBase::HudOverlayBase(AppState& state, const HudSpec& spec)
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
     apply_geometry_from_state(true);
+    watch_screens();
+}
+
+// A monitor plugged in, unplugged or resized may leave the window on no
+// screen, or bring back the one its stored position is on.
+void HudOverlayBase::watch_screens()
+{
+    const auto place_again_soon = [this] {
+        // Queued: while a screen is being removed the list still changes.
+        QMetaObject::invokeMethod(this, [this] { place_again_on_screens(); }, Qt::QueuedConnection);
+    };
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, place_again_soon](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, place_again_soon);
+        place_again_soon();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, place_again_soon);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* screen : screens) {
+        connect(screen, &QScreen::geometryChanged, this, place_again_soon);
+    }
+}
+
+void HudOverlayBase::place_again_on_screens()
+{
+    applied_.reset();
+    if (isVisible() && !closed_for_good_) {
+        apply_geometry_from_state(false);
+    }
 }
 
 QString HudOverlayBase::hud_name() const
@@ -98,6 +138,11 @@ bool HudOverlayBase::is_shown() const
 
 QPoint HudOverlayBase::canonical_position() const
 {
+    // Where the state put the window, as long as it stands there: a window
+    // pulled onto a screen is not a window the player moved.
+    if (placement_ && !drag_offset_ && pos() == placement_->logical) {
+        return placement_->canonical;
+    }
     return {hud_canonical_value(pos().x(), scale_factor_), hud_canonical_value(pos().y(), scale_factor_)};
 }
 
@@ -117,13 +162,13 @@ void HudOverlayBase::close_window()
     close();
 }
 
-QPoint HudOverlayBase::stored_logical_position() const
+QPoint HudOverlayBase::stored_canonical_position() const
 {
     const auto item = state_.hud.items.find(spec_.name);
-    const bool stored = item != state_.hud.items.end() && item->second.x && item->second.y;
-    const double x = stored ? static_cast<double>(*item->second.x) : spec_.default_x;
-    const double y = stored ? static_cast<double>(*item->second.y) : spec_.default_y;
-    return {hud_logical_value(x, scale_factor_), hud_logical_value(y, scale_factor_)};
+    if (item != state_.hud.items.end() && item->second.x && item->second.y) {
+        return {canonical_coordinate(*item->second.x), canonical_coordinate(*item->second.y)};
+    }
+    return default_position();
 }
 
 void HudOverlayBase::apply_geometry_from_state(bool force)
@@ -139,7 +184,10 @@ void HudOverlayBase::apply_geometry_from_state(bool force)
     const QSize base = base_size();
     const QSize size(hud_logical_value(base.width() * scale, scale_factor_),
                      hud_logical_value(base.height() * scale, scale_factor_));
-    const QPoint position = drag_offset_ ? pos() : stored_logical_position();
+    const QPoint canonical = stored_canonical_position();
+    const QPoint position = drag_offset_ ? pos()
+                                         : QPoint(hud_logical_value(canonical.x(), scale_factor_),
+                                                  hud_logical_value(canonical.y(), scale_factor_));
     const GeometrySignature signature{size.width(), size.height(), position.x(), position.y(), opacity_percent};
     if (!force && applied_ == signature) {
         return;
@@ -151,31 +199,15 @@ void HudOverlayBase::apply_geometry_from_state(bool force)
     if (force || this->size() != size) {
         setFixedSize(size);
     }
-    const QPoint placed = on_a_visible_screen(position, size);
-    if (!drag_offset_ && (force || pos() != placed)) {
-        move(placed);
+    if (!drag_offset_) {
+        // What is stored stays: the pulled-in place is only where it shows.
+        const QPoint placed = hud_position_on_screens(position, size, hud_screen_areas_now());
+        if (force || pos() != placed) {
+            move(placed);
+        }
+        placement_ = Placement{placed, canonical};
     }
     applied_ = signature;
-}
-
-// A stored position on no current screen (a monitor since unplugged) would
-// put the window where nobody can see or drag it: it goes to the nearest
-// screen instead, without changing what is stored.
-QPoint HudOverlayBase::on_a_visible_screen(QPoint logical, QSize size) const
-{
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const QRect wanted(logical, size);
-    if (screens.isEmpty() || std::any_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
-            return screen->availableGeometry().intersects(wanted);
-        })) {
-        return logical;
-    }
-    const QScreen* nearest = *std::min_element(screens.begin(), screens.end(), [&](const QScreen* a, const QScreen* b) {
-        return distance_squared(logical, a->availableGeometry()) < distance_squared(logical, b->availableGeometry());
-    });
-    const QRect area = nearest->availableGeometry();
-    return {std::clamp(logical.x(), area.left(), std::max(area.left(), area.right() - size.width() + 1)),
-            std::clamp(logical.y(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1))};
 }
 
 QPoint HudOverlayBase::snapped_position(QPoint logical) const

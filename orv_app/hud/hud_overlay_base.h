@@ -45,6 +45,9 @@ public:
     QString hud_name() const override;
     void sync_to_state() override;
     bool is_shown() const override;
+    // While the window stands where the state put it, the position the state
+    // gave (also when the window had to be pulled onto a screen); otherwise
+    // its logical position converted.
     QPoint canonical_position() const override;
     QPoint default_position() const override;
     void repaint_window() override;
@@ -76,10 +79,19 @@ protected:
 private:
     using GeometrySignature = std::tuple<int, int, int, int, int>;  // width, height, x, y, opacity %
 
+    // Where the state last put the window (logical), and the canonical
+    // position it was given for it.
+    struct Placement {
+        QPoint logical;
+        QPoint canonical;
+    };
+
     void apply_geometry_from_state(bool force);
-    QPoint stored_logical_position() const;
+    // The stored position, or the default while none is stored.
+    QPoint stored_canonical_position() const;
     QPoint snapped_position(QPoint logical) const;
-    QPoint on_a_visible_screen(QPoint logical, QSize size) const;
+    void watch_screens();
+    void place_again_on_screens();
     void paint_into(QPainter& painter);
 
     AppState& state_;
@@ -87,6 +99,7 @@ private:
     double scale_factor_;
     std::optional<QPoint> drag_offset_;
     std::optional<GeometrySignature> applied_;
+    std::optional<Placement> placement_;
     bool closed_for_good_ = false;
 };
 

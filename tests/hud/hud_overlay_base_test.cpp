@@ -10,13 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -69,6 +72,33 @@ TEST(HudGeometry, SnapsALogicalPositionWithOneRounding)
         EXPECT_EQ(snapped_logical_value(each.logical, each.factor, each.grid), each.snapped)
             << each.logical << " at " << each.factor << " on " << each.grid;
     }
+}
+
+TEST(HudGeometry, APositionStaysWhileItMeetsAScreen)
+{
+    // 1920 x 1080 with a 40-pixel task bar at the bottom, and a second screen
+    // to its right.
+    const std::vector<HudScreenArea> screens{
+        {QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)},
+        {QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024)},
+    };
+    const QSize size(160, 160);
+    const struct {
+        QPoint wanted;
+        QPoint placed;
+        const char* why;
+    } cases[] = {
+        {{100, 1000}, {100, 1000}, "over the task bar"},
+        {{100, 1070}, {100, 1070}, "mostly below the screen, yet on it"},
+        {{3000, 500}, {3000, 500}, "on the second screen"},
+        {{-5000, 500}, {0, 500}, "left of everything: onto the first"},
+        {{100, 5000}, {100, 880}, "below everything: above the task bar"},
+        {{9000, 9000}, {3040, 864}, "far away: the nearest corner"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(hud_position_on_screens(each.wanted, size, screens), each.placed) << each.why;
+    }
+    EXPECT_EQ(hud_position_on_screens({-5000, 0}, size, {}), QPoint(-5000, 0)) << "no screens";
 }
 
 class HudWindowTest : public testing::Test {
@@ -233,6 +263,42 @@ TEST_F(HudWindowTest, APositionOnNoScreenComesBackToTheNearestOne)
     EXPECT_TRUE(screen.contains(QRect(window().pos(), window().size()))) << window().pos().x() << ","
                                                                           << window().pos().y();
     EXPECT_EQ(item().x, 90000) << "what is stored stays";
+}
+
+// Pulled onto a screen, the window still reports the position it was given,
+// so the close-time capture stores nothing the player did not drag.
+TEST_F(HudWindowTest, APulledInWindowReportsItsStoredPosition)
+{
+    item().x = 90000;
+    item().y = -90000;
+    window().sync_to_state();
+    ASSERT_NE(window().pos(), QPoint(72000, -72000)) << "pulled onto a screen";
+    EXPECT_EQ(window().canonical_position(), QPoint(90000, -90000));
+    item().x.reset();
+    item().y.reset();
+    window().sync_to_state();
+    EXPECT_EQ(window().canonical_position(), window().default_position());
+}
+
+// A monitor added, removed or resized may leave a window on no screen, or
+// bring back the one its stored position is on: each re-places the window.
+TEST_F(HudWindowTest, AScreenChangePlacesTheWindowAgain)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const std::function<void()> changes[] = {
+        [screen] { Q_EMIT screen->geometryChanged(screen->geometry()); },
+        [screen] { Q_EMIT qApp->screenAdded(screen); },
+        [screen] { Q_EMIT qApp->screenRemoved(screen); },
+    };
+    item().x = 100;
+    item().y = 100;
+    window().sync_to_state();
+    for (const std::function<void()>& change : changes) {
+        window().move(90000, 90000);  // where the vanished monitor was
+        change();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window().pos(), QPoint(100, 100));
+    }
 }
 
 TEST(HudFactory, CreatesEveryWindowInOrderAndTheDebugOnesOnlyForDevelopers)

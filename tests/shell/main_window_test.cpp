@@ -827,5 +827,29 @@ TEST(MainWindowQuitTest, ClosingWithEveryHudShownEndsTheEventLoop)
     EXPECT_TRUE(other_window.isVisible()) << "the rule ends the loop, it closes no other window";
 }
 
+
+// A HUD whose stored place is on a monitor since unplugged shows on a screen
+// that is there, but nobody moved it: the close keeps the stored place, so
+// the HUD is back on that monitor once it is plugged in again.
+TEST(MainWindowCloseTest, AHudPulledOntoAScreenKeepsItsStoredPosition)
+{
+    MainWindowHarness harness;
+    HudItemState& stored = *harness.saved_state().hud.items.get("Tire");
+    stored.enabled = true;
+    stored.x = 12000;
+    stored.y = 40;
+    harness.adjust_options = [](MainWindowOptions& options) { options.hud_factory = make_hud_windows; };
+    harness.create();
+    MainWindow& window = harness.window();
+    window.show();
+    window.refresh_shell_state(true);
+
+    EXPECT_TRUE(window.close());
+
+    const HudItemState& item = *window.state.hud.items.get("Tire");
+    EXPECT_EQ(item.x, 12000);
+    EXPECT_EQ(item.y, 40);
+}
+
 }  // namespace
 }  // namespace orv
