@@ -424,7 +424,7 @@ TEST_F(RowWidgetTest, RowDescriptionsAndTriggerSummariesAreDrawnInTheirOwnGrey)
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0x8f, 0x9b, 0xa7))
             << label->objectName().toStdString();
     }
-    EXPECT_NE(role("muted"), QColor(0x8f, 0x9b, 0xa7));
+    EXPECT_NE(testing_support::role("muted"), QColor(0x8f, 0x9b, 0xa7));
 }
 
 TEST(InlineDescription, IsASmallLabelTransparentForTheMouse)
