@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayoutItem>
 #include <QPointer>
@@ -389,6 +390,45 @@ TEST_F(TelemetryPageTest, OddStoredValuesNeitherCrashNorBreakTheRefresh)
     state().telemetry.histories[odd.name].append(NOT_A_NUMBER);
     EXPECT_TRUE(refresh_telemetry_page(page(), state()));
     EXPECT_FALSE(page()->grab().isNull());
+}
+
+// A frame from a broken or hostile sender: every number huge or negative,
+// the gear 255.
+TelemetryFrame absurd_frame(float number)
+{
+    TelemetryFrame frame = route_telemetry_packet(GameMode::HORIZON, test_telemetry_datagram(GameMode::HORIZON, 0))
+                               .frame;
+    for (auto member : {&TelemetryFrame::speed, &TelemetryFrame::rpm, &TelemetryFrame::max_rpm,
+             &TelemetryFrame::torque, &TelemetryFrame::boost, &TelemetryFrame::power, &TelemetryFrame::accel_x,
+             &TelemetryFrame::accel_z, &TelemetryFrame::position_x, &TelemetryFrame::tire_temp_fl}) {
+        frame.*member = number;
+    }
+    frame.gear = 255;
+    return frame;
+}
+
+TEST_F(TelemetryPageTest, AbsurdTelemetryTextsFitTheirCards)
+{
+    create();
+    TelemetryState& telemetry = state().telemetry;
+    const char* widest_items[] = {"Boost / Torque", "CurrentEngineRpm", "G-force", "Torque", "Speed", "Gear",
+        "PositionX", "TireTempFrontLeft", "Power"};
+    window().show();
+    for (const char* item : widest_items) {
+        telemetry.cards[0].name = item;
+        window()._render_content();
+        for (const float number : {-2.8806878e34F, 1e30F, std::numeric_limits<float>::infinity(), 999999.9F}) {
+            telemetry.record_frame(absurd_frame(number));
+            ASSERT_TRUE(refresh_telemetry_page(page(), state()));
+            QCoreApplication::processEvents();
+            const QLabel* value = cards()[0]->value_label;
+            const QString text = value->text();
+            SCOPED_TRACE(std::string(item) + " with " + std::to_string(number) + ": " + text.toStdString());
+            EXPECT_FALSE(text.contains(QStringLiteral("nan")) || text.contains(QStringLiteral("inf")));
+            EXPECT_GE(value->contentsRect().width(), value->fontMetrics().horizontalAdvance(text));
+            EXPECT_TRUE(cards()[0]->rect().contains(value->geometry()));
+        }
+    }
 }
 
 }  // namespace
