@@ -131,9 +131,10 @@ TEST_F(EffectPageCallbacksTest, AStrengthSliderSelectsAtOnceButRebuildsOnlyOnRel
     EXPECT_EQ(builds, before) << "no rebuild while the slider moves";
 
     call(callbacks, QStringLiteral("impact__smashable_value_finished"));
+    call(callbacks, QStringLiteral("rev_limit_value_finished"));
     EXPECT_EQ(builds, before) << "the rebuild waits until control has left the slider";
     process_events_for(20);
-    EXPECT_EQ(builds, before + 1);
+    EXPECT_EQ(builds, before + 1) << "edits finished before the rebuild share it";
 }
 
 TEST_F(EffectPageCallbacksTest, SelectAndToggleRebuildAndSharedValuesDoNot)
