@@ -1,7 +1,6 @@
 #include "hud/engine_hud_readings.h"
 
 #include "state/engine_hud_smoothing.h"
-#include "state/hud_readings.h"
 #include "state/hud_units.h"
 #include "state/telemetry_state.h"
 
@@ -36,16 +35,13 @@ double stored_or_zero(const std::map<std::int64_t, double>& peaks, std::int64_t 
     return found == peaks.end() ? 0.0 : found->second;
 }
 
-std::int64_t car_of(const TelemetryState& telemetry)
-{
-    return hud_integer(telemetry.last_car_ordinal);
-}
-
 }  // namespace
 
+// The peaks are filed like the smoothing: an ordinal of 0 or below is no car
+// the game names but the unknown car 0, so broken ordinals cannot spread.
 double raise_power_peak(TelemetryState& telemetry, double raw_watts)
 {
-    const std::int64_t car = car_of(telemetry);
+    const std::int64_t car = engine_hud_car_key(telemetry);
     const double peak = std::max(stored_or_zero(telemetry.engine_hud_power_peak_by_car, car), raw_watts);
     telemetry.engine_hud_power_peak_by_car[car] = peak;
     return peak;
@@ -53,7 +49,7 @@ double raise_power_peak(TelemetryState& telemetry, double raw_watts)
 
 double raise_boost_peak(TelemetryState& telemetry, double raw_psi)
 {
-    const std::int64_t car = car_of(telemetry);
+    const std::int64_t car = engine_hud_car_key(telemetry);
     if (car == 0) {
         return std::max(0.0, raw_psi);
     }
@@ -64,12 +60,13 @@ double raise_boost_peak(TelemetryState& telemetry, double raw_psi)
 
 PowerMeterReading read_power_meter(TelemetryState& telemetry)
 {
+    remember_engine_hud_car(telemetry);
     constexpr double HOLD = std::numeric_limits<double>::quiet_NaN();
     const std::optional<double> reading = finite_reading(telemetry.last_power);
     // Engine braking reports negative power; the meter shows it as none.
     const double raw_watts = reading ? std::max(0.0, *reading) : HOLD;
     const double peak = reading ? raise_power_peak(telemetry, raw_watts)
-                                : stored_or_zero(telemetry.engine_hud_power_peak_by_car, car_of(telemetry));
+                                : stored_or_zero(telemetry.engine_hud_power_peak_by_car, engine_hud_car_key(telemetry));
     PowerMeterReading shown;
     shown.smoothed_watts = smoothed_engine_hud_power(telemetry, raw_watts);
     shown.ratio = power_meter_ratio(shown.smoothed_watts, peak);
@@ -79,11 +76,12 @@ PowerMeterReading read_power_meter(TelemetryState& telemetry)
 
 BoostMeterReading read_boost_meter(TelemetryState& telemetry)
 {
+    remember_engine_hud_car(telemetry);
     constexpr double HOLD = std::numeric_limits<double>::quiet_NaN();
     const std::optional<double> reading = finite_reading(telemetry.last_boost);
     const double raw_psi = reading.value_or(HOLD);
     const double peak = reading ? raise_boost_peak(telemetry, raw_psi)
-                                : stored_or_zero(telemetry.engine_hud_boost_peak_by_car, car_of(telemetry));
+                                : stored_or_zero(telemetry.engine_hud_boost_peak_by_car, engine_hud_car_key(telemetry));
     BoostMeterReading shown;
     shown.smoothed_psi = smoothed_engine_hud_boost(telemetry, raw_psi);
     shown.peak_psi = peak;

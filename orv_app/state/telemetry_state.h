@@ -75,6 +75,8 @@ public:
     std::map<std::int64_t, double> engine_hud_boost_peak_by_car;
     std::map<std::int64_t, double> engine_hud_power_display_by_car;
     std::map<std::int64_t, double> engine_hud_boost_display_by_car;
+    // The cars those maps hold, least recently seen first (engine_hud_smoothing.h).
+    std::vector<std::int64_t> engine_hud_recent_cars;
 
     // Steer HUD: the displayed balance and its sign hysteresis.
     int steer_hud_last_sign = 0;

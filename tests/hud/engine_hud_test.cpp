@@ -3,6 +3,7 @@
 // images, also from broken telemetry.
 #include "hud/engine_hud_overlay.h"
 #include "hud/engine_hud_readings.h"
+#include "state/engine_hud_smoothing.h"
 #include "hud/hud_image_checks.h"
 #include "state/app_state.h"
 #include "support/numeric_edges.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -173,6 +175,41 @@ TEST(EngineHudReadings, BrokenReadingsHoldTheNeedlesAndSpareThePeaks)
     }
     EXPECT_DOUBLE_EQ(telemetry.engine_hud_power_peak_by_car.at(4), 80000.0);
     EXPECT_DOUBLE_EQ(telemetry.engine_hud_boost_peak_by_car.at(4), 6.0);
+}
+
+// A sender naming a new car in every datagram must not grow the Engine HUD's
+// memory without end: it keeps the cars seen most recently, and a car that
+// keeps coming back keeps its peaks and its smoothing.
+TEST(EngineHudReadings, OnlyTheMostRecentlySeenCarsAreRemembered)
+{
+    AppState state;
+    TelemetryState& telemetry = state.telemetry;
+    const auto repaint = [&telemetry](std::int64_t car, float watts, float psi) {
+        telemetry.last_car_ordinal = car;
+        telemetry.last_power = watts;
+        telemetry.last_boost = psi;
+        read_power_meter(telemetry);
+        read_boost_meter(telemetry);
+    };
+    repaint(7, 300000.0f, 20.0f);
+    for (std::int64_t car = 1000; car < 3000; ++car) {
+        repaint(car, 100000.0f, 5.0f);
+        if (car % 10 == 0) {
+            repaint(7, 100000.0f, 5.0f);
+        }
+        repaint(-car, 100000.0f, 5.0f);  // a broken ordinal: the unknown car
+    }
+    const std::map<std::int64_t, double>* maps[] = {
+        &telemetry.engine_hud_power_peak_by_car, &telemetry.engine_hud_boost_peak_by_car,
+        &telemetry.engine_hud_power_display_by_car, &telemetry.engine_hud_boost_display_by_car};
+    for (const std::map<std::int64_t, double>* cars : maps) {
+        EXPECT_LE(cars->size(), ENGINE_HUD_REMEMBERED_CARS);
+        EXPECT_TRUE(cars->count(2999)) << "the newest car";
+        EXPECT_TRUE(cars->count(7)) << "a car that keeps coming back";
+        EXPECT_FALSE(cars->count(1000)) << "an early car long gone";
+    }
+    EXPECT_DOUBLE_EQ(telemetry.engine_hud_power_peak_by_car.at(7), 300000.0);
+    EXPECT_DOUBLE_EQ(telemetry.engine_hud_boost_peak_by_car.at(7), 20.0);
 }
 
 // ---- drawn meters ----
