@@ -1,6 +1,7 @@
 #include "persistence/settings_snapshot_sections.h"
 
 #include "common/numeric.h"
+#include "persistence/device_name_bound.h"
 #include "persistence/settings_snapshot_schema.h"
 #include "persistence/settings_snapshot_values.h"
 #include "settings_model/text_case.h"
@@ -109,6 +110,9 @@ void apply_option_texts(OptionState& options, const Json& source, RestoredNames&
     }};
     const OptionState defaults;
     for (const auto& [key, field] : text_keys) {
+        if (field == &OptionState::dsx_audio_device && is_overlong_device_name(snapshot_member(source, key))) {
+            continue;  // refused: see device_name_bound.h
+        }
         record_if(take_text(source, key, options.*field, defaults.*field), "options", key, restored);
     }
     if (!is_preset_name(options.preset_shortcut_return_preset)) {
@@ -247,17 +251,19 @@ void register_device_first(DualSenseDeviceState& device, const std::string& name
     }
 }
 
-const std::string* non_empty_text(const Json& value)
+// A device name to take: a non-empty text within the bound.
+const std::string* device_name_text(const Json& value)
 {
-    if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+    if (!value.is_string() || value.get_ref<const std::string&>().empty() || is_overlong_device_name(value)) {
         return nullptr;
     }
     return &value.get_ref<const std::string&>();
 }
 
-bool take_trimmed_text(const Json& source, std::string_view key, std::string& field, const std::string& default_text)
+// A capture name within the bound, trimmed; a longer one keeps the field.
+bool take_capture_name(const Json& source, std::string_view key, std::string& field, const std::string& default_text)
 {
-    if (!take_text(source, key, field, default_text)) {
+    if (is_overlong_device_name(snapshot_member(source, key)) || !take_text(source, key, field, default_text)) {
         return false;
     }
     field = trimmed_text(field);
@@ -350,12 +356,12 @@ void apply_dualsense_device_snapshot(DualSenseDeviceState& device, const Json& s
     if (!source.is_object()) {
         return;
     }
-    if (const std::string* selected = non_empty_text(snapshot_member(source, "selected_device"))) {
+    if (const std::string* selected = device_name_text(snapshot_member(source, "selected_device"))) {
         device.selected_device = *selected;
         register_device_first(device, *selected);
         restored.emplace_back("dualsense_device.selected_device");
     }
-    if (const std::string* highlighted = non_empty_text(snapshot_member(source, "highlighted_device"))) {
+    if (const std::string* highlighted = device_name_text(snapshot_member(source, "highlighted_device"))) {
         device.highlighted_device = *highlighted;
         register_device_first(device, *highlighted);
         restored.emplace_back("dualsense_device.highlighted_device");
@@ -364,7 +370,7 @@ void apply_dualsense_device_snapshot(DualSenseDeviceState& device, const Json& s
     // ahead of the devices registered before.
     if (const Json& registered = snapshot_member(source, "registered_candidates"); registered.is_array()) {
         for (auto it = registered.rbegin(); it != registered.rend(); ++it) {
-            if (const std::string* name = non_empty_text(*it)) {
+            if (const std::string* name = device_name_text(*it)) {
                 register_device_first(device, *name);
             }
         }
@@ -383,9 +389,9 @@ void apply_sound_to_haptic_snapshot(SoundToHapticState& sound, const Json& sourc
         return;
     }
     const SoundToHapticState defaults;
-    record_if(take_trimmed_text(source, "capture_device", sound.capture_device, defaults.capture_device),
+    record_if(take_capture_name(source, "capture_device", sound.capture_device, defaults.capture_device),
               "sound_to_haptic", "capture_device", restored);
-    record_if(take_trimmed_text(source, "highlighted_capture_device", sound.highlighted_capture_device,
+    record_if(take_capture_name(source, "highlighted_capture_device", sound.highlighted_capture_device,
                                 defaults.highlighted_capture_device),
               "sound_to_haptic", "highlighted_capture_device", restored);
     record_if(take_truth(source, "enabled", sound.enabled), "sound_to_haptic", "enabled", restored);

@@ -2,6 +2,7 @@
 
 #include "common/app_version.h"
 #include "common/qt_text.h"
+#include "persistence/device_name_bound.h"
 #include "persistence/settings_backup.h"
 #include "persistence/settings_locations.h"
 #include "persistence/settings_snapshot_apply.h"
@@ -109,6 +110,18 @@ QString backup_menu_entry(int index, const std::string& backup_path)
 
 QString count_text(std::size_t count) { return QString::number(static_cast<qulonglong>(count)); }
 
+// Names the keys whose device or capture names the apply refused for their
+// length (leading blank); empty when none was.
+QString refused_device_names_note(const Json& snapshot)
+{
+    const std::vector<std::string> keys = overlong_device_name_keys(snapshot);
+    if (keys.empty()) {
+        return {};
+    }
+    return QStringLiteral(" Refused device names longer than %1 characters: %2.")
+        .arg(count_text(DEVICE_NAME_MAX_CHARS), to_string_list(keys).join(QStringLiteral(", ")));
+}
+
 }  // namespace
 
 QString load_backup_question_text(const QString& file_name)
@@ -172,8 +185,9 @@ void SettingsFlows::apply_same_format_snapshot(const Json& snapshot)
                    .arg(version, qt_text(APP_VERSION));
     }
     write_footer(QStringLiteral("Settings loaded."),
-                 QStringLiteral("Loaded %1 compatible settings from app user_data; %2.%3")
-                     .arg(count_text(restored.size()), QString::fromStdString(audit.summary()), note));
+                 QStringLiteral("Loaded %1 compatible settings from app user_data; %2.%3%4")
+                     .arg(count_text(restored.size()), QString::fromStdString(audit.summary()), note,
+                          refused_device_names_note(snapshot)));
 }
 
 void SettingsFlows::keep_other_format_notice(PendingSettingsNotice::Kind kind, const Json& snapshot)
@@ -359,9 +373,9 @@ bool SettingsFlows::restore_backup(const std::string& backup_path)
     if (const std::optional<SaveResult> result =
             save_replaced_state(QStringLiteral("Backup loaded, but save failed."))) {
         write_footer(QStringLiteral("Backup restored: ") + file_name_of(backup_path),
-                     QStringLiteral("Restored %1 settings. Current file replaced: %2; %3")
+                     QStringLiteral("Restored %1 settings. Current file replaced: %2; %3%4")
                          .arg(count_text(restored.size()), file_name_of(result->settings_path),
-                              QString::fromStdString(audit.summary())));
+                              QString::fromStdString(audit.summary()), refused_device_names_note(*snapshot)));
     }
     return true;
 }

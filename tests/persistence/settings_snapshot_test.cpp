@@ -1,3 +1,4 @@
+#include "persistence/device_name_bound.h"
 #include "persistence/fresh_export.h"
 #include "persistence/settings_snapshot_apply.h"
 #include "persistence/settings_snapshot_export.h"
@@ -528,6 +529,55 @@ TEST(SettingsSnapshotApply, DeviceSelectionKeepsTheFileOrderAheadOfKnownDevices)
     EXPECT_EQ(state.dualsense_device.selected_device, "A");
     EXPECT_EQ(state.dualsense_device.highlighted_device, "D");
     EXPECT_EQ(state.dualsense_device.last_test_result, "ok");
+}
+
+// Device and capture names go on to other programs' command lines: a name
+// over the bound (counted in characters, not bytes) is refused and the
+// state keeps what it had; one at the bound is taken.
+TEST(SettingsSnapshotApply, DeviceAndCaptureNamesLongerThanTheBoundAreRefused)
+{
+    const std::string at_bound(DEVICE_NAME_MAX_CHARS, 'x');
+    const std::string over_bound(DEVICE_NAME_MAX_CHARS + 1, 'x');
+    std::string two_byte_letters;
+    for (std::size_t index = 0; index < DEVICE_NAME_MAX_CHARS; ++index) {
+        two_byte_letters += "\u00e9";
+    }
+    const auto document = [](const std::string& name) {
+        return Json{{"options", {{"dsx_audio_device", name}}},
+                    {"dualsense_device",
+                     {{"selected_device", name}, {"highlighted_device", name}, {"registered_candidates", {"Pad", name}}}},
+                    {"sound_to_haptic", {{"capture_device", name}, {"highlighted_capture_device", name}}}};
+    };
+    for (const std::string& name : {at_bound, two_byte_letters}) {
+        const AppState state = applied(document(name));
+        EXPECT_EQ(state.options.dsx_audio_device, name);
+        EXPECT_EQ(state.dualsense_device.selected_device, name);
+        EXPECT_EQ(state.dualsense_device.highlighted_device, name);
+        EXPECT_EQ(state.dualsense_device.registered_candidates, (std::vector<std::string>{"Pad", name}));
+        EXPECT_EQ(state.sound_to_haptic.capture_device, name);
+        EXPECT_EQ(state.sound_to_haptic.highlighted_capture_device, name);
+        EXPECT_TRUE(overlong_device_name_keys(document(name)).empty());
+    }
+
+    AppState state;
+    state.options.dsx_audio_device = "Speakers";
+    state.dualsense_device.selected_device = "Pad A";
+    state.sound_to_haptic.capture_device = "Line In";
+    std::vector<std::string> restored = apply_app_state_snapshot(state, document(over_bound));
+    EXPECT_EQ(state.options.dsx_audio_device, "Speakers");
+    EXPECT_EQ(state.dualsense_device.selected_device, "Pad A");
+    EXPECT_EQ(state.dualsense_device.highlighted_device, "");
+    EXPECT_EQ(state.dualsense_device.registered_candidates, (std::vector<std::string>{"Pad"}));
+    EXPECT_EQ(state.sound_to_haptic.capture_device, "Line In");
+    EXPECT_EQ(state.sound_to_haptic.highlighted_capture_device, "");
+    EXPECT_FALSE(contains(restored, "options.dsx_audio_device"));
+    EXPECT_FALSE(contains(restored, "dualsense_device.selected_device"));
+    EXPECT_FALSE(contains(restored, "sound_to_haptic.capture_device"));
+    EXPECT_EQ(overlong_device_name_keys(document(over_bound)),
+              (std::vector<std::string>{"options.dsx_audio_device", "dualsense_device.selected_device",
+                                        "dualsense_device.highlighted_device", "dualsense_device.registered_candidates",
+                                        "sound_to_haptic.capture_device",
+                                        "sound_to_haptic.highlighted_capture_device"}));
 }
 
 TEST(SettingsSnapshotApply, SoundToHapticReadsLegacyKeysAndNeverRuns)

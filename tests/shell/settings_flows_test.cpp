@@ -317,6 +317,26 @@ TEST_F(SettingsFlowsTest, FileOfAnotherAppVersionIsBackedUpBeforeItsFirstReplace
     }
 }
 
+// A device name of megabytes would fail the output server's start; the load
+// refuses it and the footer says which names it refused.
+TEST_F(SettingsFlowsTest, OverlongDeviceNamesAreRefusedAndNamedInTheFooter)
+{
+    Json snapshot = same_format_snapshot("1.2.1", 9100);
+    snapshot["dualsense_device"]["selected_device"] = std::string(100000, 'x');
+    snapshot["sound_to_haptic"]["capture_device"] = std::string(513, 'y');
+    write_settings(snapshot);
+
+    flows_.load_initial_settings();
+    EXPECT_EQ(state_.udp_port, 9100);
+    EXPECT_EQ(state_.dualsense_device.selected_device, "");
+    EXPECT_EQ(state_.sound_to_haptic.capture_device, "");
+    EXPECT_EQ(footer_message(), "Settings loaded.");
+    EXPECT_TRUE(ends_with(footer_details(), "structure ok; 2 game profiles, 12 preset slots. Refused device names "
+                                            "longer than 512 characters: dualsense_device.selected_device, "
+                                            "sound_to_haptic.capture_device."))
+        << footer_details();
+}
+
 TEST_F(SettingsFlowsTest, UnreadableFileIsReportedAndNeverOverwrittenByTheClose)
 {
     write_raw("{ this is not json");
