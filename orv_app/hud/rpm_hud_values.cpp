@@ -7,6 +7,7 @@
 #include "state/hud_state.h"
 #include "state/hud_units.h"
 #include "state/rpm_hud_derivation.h"
+#include "state/telemetry_display_ranges.h"
 #include "state/telemetry_state.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ void fill_texts(RpmHudValues& values, const RpmHudReadings& readings)
     const double speed = convert_hud_speed(readings.speed_kmh, readings.speed_unit);
     values.gear_text = QString::fromStdString(format_gear_for_hud(readings.gear));
     values.gear_color = QString::fromStdString(rpm_gear_color(readings.rpm, values.max_rpm, readings.idle_rpm));
-    values.rpm_text = integer_text(std::max(0.0, finite_or_zero(readings.rpm)));
+    values.rpm_text = integer_text(clamp_finite(finite_or_zero(readings.rpm), 0.0, ENGINE_RPM_RANGE.high));
     values.speed_text = integer_text(clamp_finite(round_half_even(speed), 0.0, MAX_SPEED_SHOWN));
     values.speed_label = QString::fromStdString(hud_speed_unit_label(readings.speed_unit));
     values.short_speed_label = mph ? QStringLiteral("mph") : QStringLiteral("km");

@@ -220,6 +220,7 @@ TEST(RpmHudValues, CorruptTelemetryStaysWithinTheScale)
         EXPECT_LE(values.guide_ratio, 1.0);
         EXPECT_LE(values.tick_count, 31) << "no more ticks than any engine needs";
         EXPECT_LE(values.speed_text.size(), 3);
+        EXPECT_LE(values.rpm_text.size(), 5) << "no engine revs past 30 000";
         EXPECT_GE(values.classic_red_start, values.classic_shift_start);
         EXPECT_LE(values.classic_red_start, 1.0);
     }
