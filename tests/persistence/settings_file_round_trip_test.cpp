@@ -22,23 +22,31 @@ AppState started_state()
     return state;
 }
 
-TEST(SettingsFileRoundTrip, ExportSaveLoadApplyGivesTheSameState)
+// Saves `exported` into a temporary folder and starts again from that file.
+AppState restarted_from(const nlohmann::ordered_json& exported)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    EXPECT_TRUE(folder.isValid());
     const std::string path = QDir(folder.path()).filePath(QStringLiteral("user_data/korvane_settings.json")).toStdString();
+    save_settings_snapshot(exported, path);
+    const auto loaded = load_settings_snapshot(path);
+    EXPECT_TRUE(loaded.has_value());
+    AppState restarted = started_state();
+    if (loaded.has_value()) {
+        apply_app_state_snapshot(restarted, *loaded);
+    }
+    return restarted;
+}
 
+TEST(SettingsFileRoundTrip, ExportSaveLoadApplyGivesTheSameState)
+{
     AppState source = started_state();
     source.set_game_mode(GameMode::MOTORSPORT);
     source.set_haptic_effect_value("Road Bumps", 3);
     source.set_udp_port(std::int64_t{9100});
     const nlohmann::ordered_json exported = export_app_state(source);
-    save_settings_snapshot(exported, path);
 
-    const auto loaded = load_settings_snapshot(path);
-    ASSERT_TRUE(loaded.has_value());
-    AppState restored = started_state();
-    apply_app_state_snapshot(restored, *loaded);
+    AppState restored = restarted_from(exported);
     EXPECT_EQ(export_app_state(restored), exported);
     EXPECT_EQ(restored.udp_port, 9100);
     EXPECT_EQ(restored.game_mode, GameMode::MOTORSPORT);
@@ -48,9 +56,6 @@ TEST(SettingsFileRoundTrip, ExportSaveLoadApplyGivesTheSameState)
 // keep them empty through the next save and start.
 TEST(SettingsFileRoundTrip, AnEmptiedDetailsObjectStaysEmptyAfterARestart)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string path = QDir(folder.path()).filePath(QStringLiteral("user_data/korvane_settings.json")).toStdString();
     const auto emptied = nlohmann::ordered_json::parse(
         R"({"schema": 1, "haptic_effects": {"Road Bumps": {"value": 3, "enabled": true, "details": {}}}})");
 
@@ -59,12 +64,8 @@ TEST(SettingsFileRoundTrip, AnEmptiedDetailsObjectStaysEmptyAfterARestart)
     apply_app_state_snapshot(first, emptied);
     ASSERT_TRUE(first.haptic_effects.get("Road Bumps")->details.empty());
     const nlohmann::ordered_json exported = export_app_state(first);
-    save_settings_snapshot(exported, path);
 
-    const auto loaded = load_settings_snapshot(path);
-    ASSERT_TRUE(loaded.has_value());
-    AppState restarted = started_state();
-    apply_app_state_snapshot(restarted, *loaded);
+    AppState restarted = restarted_from(exported);
     EXPECT_TRUE(restarted.haptic_effects.get("Road Bumps")->details.empty());
     EXPECT_EQ(export_app_state(restarted), exported);
 }
