@@ -2,6 +2,7 @@
 
 #include "common/numeric.h"
 #include "engines/haptic/haptic_effect_names.h"
+#include "state/telemetry_display_ranges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,9 @@ std::string format_gear_for_hud(std::optional<std::int64_t> gear)
     }
     if (*gear == TRANSIENT_GEAR_VALUE) {
         return "-";
+    }
+    if (!GEAR_RANGE.contains(static_cast<double>(*gear))) {
+        return "--";
     }
     return std::to_string(*gear);
 }

@@ -191,7 +191,9 @@ TEST(RpmHudDisplay, ScaleEndGearTextAndGearColour)
         EXPECT_DOUBLE_EQ(rpm_display_max_rpm(max_rpm), expected) << max_rpm;
     }
     for (auto [gear, expected] : std::vector<std::pair<std::optional<std::int64_t>, std::string>>{
-             {std::nullopt, "R"}, {0, "R"}, {11, "-"}, {5, "5"}, {12, "12"}}) {
+             {std::nullopt, "R"}, {0, "R"}, {11, "-"}, {5, "5"}, {10, "10"},
+             // No gearbox has these: a broken sender's value is no gear to show.
+             {12, "--"}, {255, "--"}, {-1, "--"}}) {
         EXPECT_EQ(format_gear_for_hud(gear), expected);
     }
     struct ColourCase {
