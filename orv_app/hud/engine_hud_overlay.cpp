@@ -123,9 +123,9 @@ void EngineHudOverlay::paint_boost_meter(const EngineMeterPainter& meter, const 
         meter.draw_arc(0.0, needle, needle > 0.0 ? BOOST_COLOR : VACUUM_ARC_COLOR);
     }
     meter.draw_unit_label(qt_text(hud_boost_unit_label(unit)), meter.point_size(UNIT_FONT_FRACTION, MIN_UNIT_FONT));
+    meter.draw_needle(needle, value_color);
     meter.draw_right_value(qt_text(format_hud_boost_value(reading.smoothed_psi, unit)),
                            meter.point_size(VALUE_FONT_FRACTION, MIN_VALUE_FONT), value_color);
-    meter.draw_needle(needle, value_color);
 }
 
 void EngineHudOverlay::paint_vacuum_meter(const EngineMeterPainter& meter, const BoostMeterReading& reading)
@@ -142,9 +142,9 @@ void EngineHudOverlay::paint_vacuum_meter(const EngineMeterPainter& meter, const
     meter.draw_trail(vacuum_trail_, VACUUM_TRAIL_COLORS);
     meter.draw_unit_label(qt_text(hud_boost_unit_label(unit)),
                           meter.point_size(VACUUM_UNIT_FONT_FRACTION, MIN_VACUUM_UNIT_FONT));
+    meter.draw_needle(needle, VACUUM_VALUE_COLOR);
     meter.draw_right_value(qt_text(format_hud_boost_value(vacuum_psi(reading.smoothed_psi), unit)),
                            meter.point_size(VALUE_FONT_FRACTION, MIN_VALUE_FONT), VACUUM_VALUE_COLOR);
-    meter.draw_needle(needle, VACUUM_VALUE_COLOR);
 }
 
 }  // namespace orv

@@ -31,6 +31,8 @@ constexpr double DEGREES_PER_ARC_STEP = 4.0;
 constexpr int MIN_ARC_STEPS = 6;
 // Keeps every arc a bounded polyline whatever span it is asked for.
 constexpr int MAX_ARC_STEPS = 80;
+// How far the backing of the boost value reaches beyond its text, sideways.
+constexpr double VALUE_BACKING_MARGIN = 1.0;
 
 double radians(double degrees)
 {
@@ -144,7 +146,16 @@ void EngineMeterPainter::draw_right_value(const QString& value, int point_size, 
     const double width = std::max(40.0, radius_ * 1.36);
     const double right = centre_.x() + radius_ * 0.92;
     const QRectF box(right - width, centre_.y() + radius_ * 0.05 - 10.0, width, 14.0);
-    draw_text(box, Qt::AlignRight | Qt::AlignVCenter, value, point_size, color);
+    constexpr int flags = Qt::AlignRight | Qt::AlignVCenter;
+    // At high boost the needle and the active arc pass right where the value
+    // stands and would hide its last digit ("1.1" read "1."): the value goes
+    // over them on a patch of the face's own colour.
+    painter_.save();
+    painter_.setFont(hud_mono_font(point_size));
+    const QRectF text = painter_.boundingRect(box, flags, value);
+    painter_.fillRect(text.adjusted(-VALUE_BACKING_MARGIN, 0.0, VALUE_BACKING_MARGIN, 0.0), METER_FACE_COLOR);
+    painter_.restore();
+    draw_text(box, flags, value, point_size, color);
 }
 
 void EngineMeterPainter::draw_text(const QRectF& box, int flags, const QString& text, int point_size,

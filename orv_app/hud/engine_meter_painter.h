@@ -40,7 +40,9 @@ public:
     void draw_unit_label(const QString& label, int point_size) const;
     // The value centred below the centre (power).
     void draw_centred_value(const QString& value, int point_size, const QColor& color) const;
-    // The value right-aligned beside the centre (boost and vacuum).
+    // The value right-aligned beside the centre (boost and vacuum), on a
+    // backing of the face's colour: draw it after the arcs and the needle,
+    // which may pass under it.
     void draw_right_value(const QString& value, int point_size, const QColor& color) const;
 
 private:

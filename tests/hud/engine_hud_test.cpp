@@ -5,12 +5,16 @@
 #include "hud/engine_hud_readings.h"
 #include "state/engine_hud_smoothing.h"
 #include "hud/hud_image_checks.h"
+#include "hud/hud_paint_tools.h"
 #include "state/app_state.h"
+#include "state/hud_units.h"
 #include "support/numeric_edges.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QString>
 
 #include <cmath>
 #include <cstdint>
@@ -304,6 +308,32 @@ TEST_F(EngineHudImage, LowerMeterNeedleAndArcByBoostAndPeak)
         EXPECT_TRUE(looks_like(at(image, lower, c.active_arc_degrees, TRACK_RADIUS), c.active_arc_color))
             << c.name;
     }
+}
+
+// At high boost the needle and the active arc pass where the boost value is
+// written. The value must read the same as with both far away: with the same
+// boost against a larger peak, the needle stands at 30 degrees instead.
+TEST_F(EngineHudImage, TheBoostValueStaysReadableOverTheNeedleAndArc)
+{
+    constexpr float BOOST_PSI = 16.0f;  // "1.1" bar
+    const QRectF lower = EngineHudOverlay::lower_meter_square();
+    const auto value_pixels = [&](std::int64_t car, double peak_psi) {
+        state.telemetry.engine_hud_boost_peak_by_car[car] = peak_psi;
+        const QImage image = paint(car, 0.0f, BOOST_PSI);
+        // The value's text: right-aligned at centre + radius x 0.92 in a box
+        // 14 high whose top is centre + radius x 0.05 - 10.
+        const QString text = QString::fromStdString(format_hud_boost_value(BOOST_PSI, "bar"));
+        const double width = QFontMetricsF(hud_mono_font(7)).horizontalAdvance(text);
+        const double right = lower.center().x() + METER_RADIUS * 0.92;
+        const double middle = lower.center().y() + METER_RADIUS * 0.05 - 3.0;
+        const QPoint top_left = pixel_of({right - width + 0.5, middle - 3.0});
+        const QPoint bottom_right = pixel_of({right - 0.5, middle + 3.0});
+        return image.copy(QRect(top_left, bottom_right));
+    };
+    ASSERT_EQ(state.hud.boost_unit, "bar");
+    const QImage crossed = value_pixels(31, BOOST_PSI * 120.0 / 95.0);  // needle at 95 degrees
+    const QImage clear = value_pixels(32, BOOST_PSI * 4.0);             // needle at 30 degrees
+    EXPECT_EQ(crossed, clear) << "the needle or the arc covers part of the value";
 }
 
 struct VacuumTrailCase {
