@@ -806,7 +806,7 @@ TEST(MainWindowQuitTest, ClosingWithEveryHudShownEndsTheEventLoop)
     constexpr int WATCHDOG_EXIT = 99;
     QTimer watchdog;
     watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(WATCHDOG_EXIT); });
+    QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [] { QCoreApplication::exit(WATCHDOG_EXIT); });
     watchdog.start(10000);
     QTimer::singleShot(0, &window, [&window] {
         // Posted before the close is handled, so they run right after it.
