@@ -16,8 +16,8 @@ struct FooterStatus {
     // `details` back over whatever the receiver or a timer wrote since. The
     // window releases it when the user acts.
     bool notice_held = false;
-    std::string held_message;
-    std::string held_details;
+    std::string held_message{};
+    std::string held_details{};
 
     // Holds the current `message` and `details`.
     void hold_notice()
