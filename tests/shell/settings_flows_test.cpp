@@ -359,6 +359,24 @@ TEST_F(SettingsFlowsTest, UnreadableFileIsReportedAndNeverOverwrittenByTheClose)
     EXPECT_EQ(read_settings()["schema"], 1);
 }
 
+// Every save the user asks for, a preference save as much as SAVE, keeps the
+// file that failed to load in the backups folder before replacing it.
+TEST_F(SettingsFlowsTest, APreferenceSaveAfterAFailedLoadKeepsTheFileInTheBackupsFirst)
+{
+    write_raw("[1, 2]");
+    const QByteArray before = read_bytes(settings_file());
+    flows_.load_initial_settings();
+    ASSERT_TRUE(flows_.settings_load_failed());
+
+    state_.dualsense_device.selected_device = "X";
+    state_.mark_unsaved_changes();
+    ASSERT_TRUE(flows_.save_current_settings(QStringLiteral("DualSense device saved to settings"),
+                                             QStringLiteral("Device: X.")));
+    ASSERT_EQ(backup_names().size(), 1);
+    EXPECT_EQ(read_bytes(backups_folder() + QLatin1Char('/') + backup_names()[0]), before);
+    EXPECT_EQ(read_settings()["dualsense_device"]["selected_device"], "X");
+}
+
 // A file that fails to load is not left to the footer alone, which the
 // receiver's first notice replaces at once: the first pass of the event loop
 // warns, naming the file, the reason, that defaults are in use and that the
