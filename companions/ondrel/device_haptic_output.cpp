@@ -21,7 +21,7 @@ struct OpenedStream {
     std::string description;
 };
 
-std::string quoted(const std::string& text)
+std::string quoted_device(const std::string& text)
 {
     return "\"" + text + "\"";
 }
@@ -83,11 +83,11 @@ OpenedStream open_through_sound_server(const std::vector<AudioDevice>& devices, 
     std::unique_ptr<HapticAudioStream> stream = HapticAudioStream::open(client->index, HAPTIC_CHANNELS, ring, error);
     if (stream == nullptr) {
         log.warning("haptics: " + why_not_direct + ", and the sound server's sink " + server_card.sink_name +
-                    " cannot be opened through " + quoted(client->name) + ": " + error);
+                    " cannot be opened through " + quoted_device(client->name) + ": " + error);
         return {};
     }
     return {std::move(stream), "the sound server's four-channel sink " + server_card.sink_name +
-                                   " through ALSA device " + quoted(client->name) + " (" + why_not_direct + ")"};
+                                   " through ALSA device " + quoted_device(client->name) + " (" + why_not_direct + ")"};
 }
 
 // The controller: four channels on the named device itself when it can be
@@ -97,17 +97,17 @@ OpenedStream open_controller(const std::vector<AudioDevice>& devices, const std:
 {
     const AudioDevice* device = find_audio_device(devices, wanted);
     if (device == nullptr) {
-        log.warning("haptics: output device " + quoted(wanted) +
+        log.warning("haptics: output device " + quoted_device(wanted) +
                     " is not present (a controller on Bluetooth has no audio interface); haptics are not played on it");
         return {};
     }
     std::string error = "it has " + std::to_string(device->output_channels) + " output channels";
     if (device->output_channels >= HAPTIC_CHANNELS) {
         if (auto stream = HapticAudioStream::open(device->index, HAPTIC_CHANNELS, ring, error)) {
-            return {std::move(stream), quoted(device->name) + " directly, 4 channels"};
+            return {std::move(stream), quoted_device(device->name) + " directly, 4 channels"};
         }
     }
-    const std::string why_not_direct = quoted(device->name) + " cannot be played directly (" + error + ")";
+    const std::string why_not_direct = quoted_device(device->name) + " cannot be played directly (" + error + ")";
     if (const std::optional<int> card = alsa_card_of(device->name)) {
         return open_through_sound_server(devices, *card, why_not_direct, ring, log);
     }
@@ -122,18 +122,18 @@ OpenedStream open_export(const std::vector<AudioDevice>& devices, const std::str
 {
     const AudioDevice* device = find_audio_device(devices, wanted);
     if (device == nullptr) {
-        log.warning("haptics: export device " + quoted(wanted) + " is not present; the export is not played");
+        log.warning("haptics: export device " + quoted_device(wanted) + " is not present; the export is not played");
         return {};
     }
     const int channels = std::min(device->output_channels, HAPTIC_CHANNELS);
     std::string error;
     std::unique_ptr<HapticAudioStream> stream = HapticAudioStream::open(device->index, channels, ring, error);
     if (stream == nullptr) {
-        log.warning("haptics: export device " + quoted(device->name) + " cannot be opened: " + error);
+        log.warning("haptics: export device " + quoted_device(device->name) + " cannot be opened: " + error);
         return {};
     }
     const std::string layout = channels >= HAPTIC_CHANNELS ? "4 channels" : "channels 3 and 4 on its first channels";
-    return {std::move(stream), "export " + quoted(device->name) + ", " + layout};
+    return {std::move(stream), "export " + quoted_device(device->name) + ", " + layout};
 }
 
 }  // namespace
@@ -209,8 +209,8 @@ std::unique_ptr<HapticOutput> open_device_output(const HapticOutputOptions& opti
     DeviceHapticOutput::Parts parts;
     parts.session = PortAudioSession::start(error);
     if (parts.session == nullptr) {
-        log.error("haptics: " + error + "; " + quoted(options.device.empty() ? options.export_device : options.device) +
-                  " is not played");
+        const std::string& device = options.device.empty() ? options.export_device : options.device;
+        log.error("haptics: " + error + "; " + quoted_device(device) + " is not played");
         return nullptr;
     }
     const std::vector<AudioDevice> devices = parts.session->output_devices();

@@ -16,7 +16,7 @@ namespace {
 // Error texts quote what was received, cut short so a log line stays a line.
 constexpr std::size_t QUOTE_LIMIT = 40;
 
-std::string quoted(std::string_view text)
+std::string quoted_excerpt(std::string_view text)
 {
     if (text.size() <= QUOTE_LIMIT) {
         return "'" + std::string(text) + "'";
@@ -86,10 +86,10 @@ std::optional<std::string> split_event(std::string_view text, EventReading& read
         const std::string_view part = text.substr(begin, bar == std::string_view::npos ? bar : bar - begin);
         const std::size_t equals = part.find('=');
         if (equals == std::string_view::npos) {
-            return "parameter " + quoted(part) + " has no '='";
+            return "parameter " + quoted_excerpt(part) + " has no '='";
         }
         if (equals == 0) {
-            return "parameter " + quoted(part) + " has an empty key";
+            return "parameter " + quoted_excerpt(part) + " has an empty key";
         }
         reading.params.emplace_back(std::string(part.substr(0, equals)), std::string(part.substr(equals + 1)));
     }
@@ -99,10 +99,10 @@ std::optional<std::string> split_event(std::string_view text, EventReading& read
 std::optional<std::string> value_error(const EventParamSpec& param, const std::string& value)
 {
     if (param.kind == ParamKind::Number && !parse_event_number(value)) {
-        return "parameter '" + param.key + "' is not a number: " + quoted(value);
+        return "parameter '" + param.key + "' is not a number: " + quoted_excerpt(value);
     }
     if (param.kind == ParamKind::Timestamp && !parse_event_integer(value)) {
-        return "parameter '" + param.key + "' is not whole milliseconds: " + quoted(value);
+        return "parameter '" + param.key + "' is not whole milliseconds: " + quoted_excerpt(value);
     }
     return std::nullopt;
 }
@@ -113,7 +113,7 @@ std::optional<std::string> params_error(const EventSpec& spec, const EventReadin
     for (const auto& [key, value] : reading.params) {
         const EventParamSpec* param = spec.find(key);
         if (param == nullptr) {
-            return "unknown parameter " + quoted(key) + " for " + spec.name;
+            return "unknown parameter " + quoted_excerpt(key) + " for " + spec.name;
         }
         if (!seen.insert(key).second) {
             return "parameter '" + key + "' is given twice";
@@ -147,7 +147,7 @@ std::optional<std::string> event_error(std::string_view bytes, const EventVocabu
     }
     reading.spec = vocabulary.find(reading.name);
     if (reading.spec == nullptr) {
-        return "unknown event " + quoted(reading.name);
+        return "unknown event " + quoted_excerpt(reading.name);
     }
     return params_error(*reading.spec, reading);
 }

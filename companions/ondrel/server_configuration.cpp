@@ -22,7 +22,7 @@ Sourced<T> first_given(const std::optional<T>& from_command_line, const std::opt
     return {std::move(fallback), "default"};
 }
 
-std::string trimmed(const std::string& text)
+std::string trimmed_setting_text(const std::string& text)
 {
     return QByteArray::fromStdString(text).trimmed().toStdString();
 }
@@ -51,7 +51,7 @@ Sourced<std::string> journal_from(const OndrelOptions& options, const std::optio
     return {"", "default"};
 }
 
-std::string quoted(const std::string& text)
+std::string quoted_setting(const std::string& text)
 {
     return "\"" + text + "\"";
 }
@@ -67,7 +67,7 @@ std::string controller_line(const std::optional<VirtualControllerTransport>& vir
 
 std::string file_line(std::string_view what, const std::string& path)
 {
-    return std::string(what) + ": " + (path.empty() ? std::string("off") : quoted(path));
+    return std::string(what) + ": " + (path.empty() ? std::string("off") : quoted_setting(path));
 }
 
 }  // namespace
@@ -79,12 +79,12 @@ ServerConfiguration resolve_server_configuration(const OndrelOptions& options, c
     configuration.event_port = options.event_port;
     configuration.status_port = options.status_port;
     configuration.output_device = first_given(options.output_device, settings.haptic_audio_device, std::string());
-    configuration.output_device.value = trimmed(configuration.output_device.value);
+    configuration.output_device.value = trimmed_setting_text(configuration.output_device.value);
     configuration.master_gain_percent =
         first_given(options.master_gain_percent, settings.dsx_audio_volume_percent, DEFAULT_MASTER_GAIN_PERCENT);
     configuration.trigger_hid = trigger_hid_from(options, settings);
     configuration.audio_export_enabled = first_given(std::optional<bool>(), settings.dsx_audio_export_enabled, false);
-    configuration.audio_export_device = trimmed(settings.dsx_audio_device.value_or(""));
+    configuration.audio_export_device = trimmed_setting_text(settings.dsx_audio_device.value_or(""));
     configuration.simulate_input = options.simulate_input;
     configuration.journal_path = journal_from(options, journal_environment);
     configuration.virtual_controller = options.virtual_controller;
@@ -98,14 +98,15 @@ std::vector<std::string> describe_configuration(const ServerConfiguration& confi
     const auto from = [](const std::string& source) { return " (" + source + ")"; };
     const ServerConfiguration& c = configuration;
     std::vector<std::string> lines;
-    lines.push_back("output device: " + (c.output_device.value.empty() ? "none" : quoted(c.output_device.value)) +
-                    from(c.output_device.source));
+    const std::string output_device = c.output_device.value.empty() ? "none" : quoted_setting(c.output_device.value);
+    lines.push_back("output device: " + output_device + from(c.output_device.source));
     lines.push_back("master gain: " + std::to_string(c.master_gain_percent.value) + "%" +
                     from(c.master_gain_percent.source));
     lines.push_back(std::string("trigger HID: ") + (c.trigger_hid.value ? "on" : "off, DSX drives the triggers") +
                     from(c.trigger_hid.source));
     lines.push_back("audio export: " +
-                    (c.audio_export_enabled.value ? "on to " + quoted(c.audio_export_device) : std::string("off")) +
+                    (c.audio_export_enabled.value ? "on to " + quoted_setting(c.audio_export_device)
+                                                  : std::string("off")) +
                     from(c.audio_export_enabled.source));
     lines.push_back(std::string("controller status: ") +
                     (c.simulated_input() ? "simulated controller, 100 Hz to 127.0.0.1:" + std::to_string(c.status_port)

@@ -47,7 +47,7 @@ DriftLook drift_look(const DriftHudState& drift)
 // The bars: a label, then the bar from 46 units right of the label's start.
 constexpr double BAR_LEFT = 10.0;
 constexpr double BAR_OFFSET = 46.0;
-constexpr double BAR_HEIGHT = 7.0;
+constexpr double DRIFT_BAR_HEIGHT = 7.0;
 constexpr double LABEL_BASELINE_BELOW_BAR_TOP = 8.0;
 constexpr double SCORE_BAR_TOP = 38.0;
 constexpr double SCORE_BAR_RIGHT = 186.0;
@@ -99,11 +99,11 @@ void paint_bar(QPainter& painter, const char* label, double top, double right, d
     const double width = right - left;
     painter.setPen(Qt::NoPen);
     painter.setBrush(BAR_TRACK);
-    painter.drawRect(QRectF(left, top, width, BAR_HEIGHT));
+    painter.drawRect(QRectF(left, top, width, DRIFT_BAR_HEIGHT));
     const double filled = round_half_even(width * shown_fraction(value));
     if (filled > 0.0) {
         painter.setBrush(palette_color(hot ? "accent" : "accent_2"));
-        painter.drawRect(QRectF(left, top, filled, BAR_HEIGHT));
+        painter.drawRect(QRectF(left, top, filled, DRIFT_BAR_HEIGHT));
     }
 }
 

@@ -30,7 +30,7 @@ constexpr double METER_NEEDLE_WIDTH = 3.0;
 constexpr double DEGREES_PER_ARC_STEP = 4.0;
 constexpr int MIN_ARC_STEPS = 6;
 // Keeps every arc a bounded polyline whatever span it is asked for.
-constexpr int MAX_ARC_STEPS = 80;
+constexpr int METER_MAX_ARC_STEPS = 80;
 // How far the backing of the boost value reaches beyond its text, sideways.
 constexpr double VALUE_BACKING_MARGIN = 1.0;
 
@@ -99,7 +99,7 @@ void EngineMeterPainter::draw_arc(double from, double to, const QColor& color) c
         return;
     }
     const int steps =
-        std::clamp(static_cast<int>(std::abs(span) / DEGREES_PER_ARC_STEP), MIN_ARC_STEPS, MAX_ARC_STEPS);
+        std::clamp(static_cast<int>(std::abs(span) / DEGREES_PER_ARC_STEP), MIN_ARC_STEPS, METER_MAX_ARC_STEPS);
     QPolygonF arc;
     for (int step = 0; step <= steps; ++step) {
         arc << point_at(from + span * step / steps, track_radius());

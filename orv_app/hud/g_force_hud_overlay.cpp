@@ -20,7 +20,7 @@ const QColor DOT_LINE("#b89512");
 const QColor FRESH_IMPACT("#e74c3c");
 const QColor OLD_IMPACT("#8f2c2c");
 // Darkest first; the newest dot always takes the last colour.
-const std::array<QColor, GForceDotTracker::TRAIL_LENGTH> TRAIL_COLORS{
+const std::array<QColor, GForceDotTracker::TRAIL_LENGTH> G_FORCE_TRAIL_COLORS{
     QColor("#3a3008"), QColor("#5c4a0b"), QColor("#9b7d0d"), QColor("#f1c40f")};
 
 const QRectF OUTER_CIRCLE(2.0, 2.0, 156.0, 156.0);
@@ -132,11 +132,11 @@ void GForceHudOverlay::paint_dot_and_trail(QPainter& painter) const
     painter.setPen(QPen(DOT_LINE, 1.0));
     painter.drawLine(G_FORCE_DIAL_CENTRE, trail.back());
     // The newest dot takes the last colour however short the trail is.
-    const std::size_t first_color = TRAIL_COLORS.size() - trail.size();
+    const std::size_t first_color = G_FORCE_TRAIL_COLORS.size() - trail.size();
     for (std::size_t index = 0; index < trail.size(); ++index) {
         const bool newest = index + 1 == trail.size();
         draw_disc(painter, trail[index], newest ? NEWEST_TRAIL_DOT_RADIUS : OLDER_TRAIL_DOT_RADIUS,
-                  TRAIL_COLORS[first_color + index]);
+                  G_FORCE_TRAIL_COLORS[first_color + index]);
     }
 }
 

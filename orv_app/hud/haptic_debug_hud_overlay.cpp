@@ -13,7 +13,7 @@ namespace orv {
 
 namespace {
 
-const QColor TRACK_COLOR("#263240");
+const QColor HAPTIC_DEBUG_TRACK_COLOR("#263240");
 
 constexpr double FIRST_ROW_Y = 43.0;
 constexpr double ROW_STEP = 31.0;
@@ -84,7 +84,7 @@ void HapticDebugHudOverlay::paint_channel(QPainter& painter, const HapticDebugCh
     draw_debug_hud_text(painter, {LABEL_X, line_y + TEXT_DROP}, hud_sans_font(6, true), palette_color("text"),
                         channel.label);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(TRACK_COLOR);
+    painter.setBrush(HAPTIC_DEBUG_TRACK_COLOR);
     painter.drawRoundedRect(QRectF(METER_X, line_y - TRACK_RISE, METER_WIDTH, TRACK_HEIGHT), TRACK_RADIUS,
                             TRACK_RADIUS);
     if (channel.marker_hz) {

@@ -14,8 +14,8 @@ namespace orv {
 
 namespace {
 
-const QColor BACKGROUND_COLOR("#151a20");
-const QColor FRAME_COLOR("#252c35");
+const QColor VIZ_BACKGROUND_COLOR("#151a20");
+const QColor VIZ_FRAME_COLOR("#252c35");
 const QColor CENTRE_LINE_COLOR("#3a4652");
 const QColor LABEL_COLOR("#3a4652");
 
@@ -29,7 +29,7 @@ const QRectF LEFT_LABEL_BOX(0, 9, 30, 14);
 const QRectF RIGHT_LABEL_BOX(38, 9, 30, 14);
 
 constexpr double BARS_TOP = 6.0;
-constexpr double BAR_HEIGHT = 6.0;
+constexpr double VIZ_BAR_HEIGHT = 6.0;
 constexpr double BAR_GAP = 1.0;
 // Bars fill whole design pixels beside the zero lines: the left one from
 // its end up to column 29, the right one from column 39 up to its end.
@@ -45,20 +45,20 @@ constexpr double MIN_SHOWN_LEVEL = 0.01;
 
 double bar_top(std::size_t row)
 {
-    return BARS_TOP + (BAR_HEIGHT + BAR_GAP) * static_cast<double>(row);
+    return BARS_TOP + (VIZ_BAR_HEIGHT + BAR_GAP) * static_cast<double>(row);
 }
 
 QRectF left_bar(std::size_t row, double level)
 {
     const double end = std::max(LEFT_BAR_MIN_X, LEFT_BAR_RIGHT_EDGE - LEFT_BAR_LENGTH * level);
-    return {QPointF(end, bar_top(row)), QPointF(LEFT_BAR_RIGHT_EDGE, bar_top(row) + BAR_HEIGHT)};
+    return {QPointF(end, bar_top(row)), QPointF(LEFT_BAR_RIGHT_EDGE, bar_top(row) + VIZ_BAR_HEIGHT)};
 }
 
 QRectF right_bar(std::size_t row, double level)
 {
     // The end named is the last column the bar covers.
     const double end = std::min(RIGHT_BAR_MAX_END, RIGHT_ZERO_X + RIGHT_BAR_LENGTH * level) + 1.0;
-    return {QPointF(RIGHT_BAR_LEFT_EDGE, bar_top(row)), QPointF(end, bar_top(row) + BAR_HEIGHT)};
+    return {QPointF(RIGHT_BAR_LEFT_EDGE, bar_top(row)), QPointF(end, bar_top(row) + VIZ_BAR_HEIGHT)};
 }
 
 // A band's level against the strongest sample of its side, 0..1.
@@ -108,13 +108,13 @@ void HapticVizHudOverlay::update_spectrum()
 
 void HapticVizHudOverlay::paint_background(QPainter& painter) const
 {
-    painter.fillRect(QRectF(0, 0, WIDTH, HEIGHT), BACKGROUND_COLOR);
+    painter.fillRect(QRectF(0, 0, WIDTH, HEIGHT), VIZ_BACKGROUND_COLOR);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(FRAME_COLOR, 1.0));
+    painter.setPen(QPen(VIZ_FRAME_COLOR, 1.0));
     painter.drawRect(QRectF(0, 0, WIDTH - 1, HEIGHT - 1));
     painter.setPen(QPen(CENTRE_LINE_COLOR, 1.0));
     painter.drawLine(QPointF(CENTRE_X, LINE_TOP), QPointF(CENTRE_X, LINE_BOTTOM));
-    painter.setPen(QPen(FRAME_COLOR, 1.0));
+    painter.setPen(QPen(VIZ_FRAME_COLOR, 1.0));
     for (const double zero_x : {LEFT_ZERO_X, RIGHT_ZERO_X}) {
         painter.drawLine(QPointF(zero_x, LINE_TOP), QPointF(zero_x, LINE_BOTTOM));
     }

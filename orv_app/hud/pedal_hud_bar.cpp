@@ -1,5 +1,7 @@
 #include "hud/pedal_hud_bar.h"
 
+#include "common/telemetry_scales.h"
+
 #include "common/numeric.h"
 
 #include <QPainter>
@@ -17,7 +19,6 @@ const QColor EXCESS_COLOR("#AD8300");
 const QColor RECOMMENDED_MARK_COLOR("#eef3f4");
 const QColor FRAME_COLOR("#252c35");
 
-constexpr double PEDAL_BYTE_MAX = 255.0;
 constexpr double INNER_INSET = 1.0;
 constexpr double INNER_WIDTH = PEDAL_BAR_WIDTH - 2.0 * INNER_INSET;
 constexpr double INNER_BOTTOM = INNER_INSET + PEDAL_BAR_INNER_HEIGHT;

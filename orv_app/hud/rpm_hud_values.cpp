@@ -19,7 +19,7 @@ namespace {
 
 constexpr double SHIFT_SHARE = 0.85;
 constexpr double CLASSIC_RED_SHARE = 0.96;
-constexpr double TICK_STEP_RPM = 1000.0;
+constexpr double HUD_TICK_STEP_RPM = 1000.0;
 // No car revs past 30 000 rpm; beyond that a corrupt maximum would otherwise
 // ask for billions of ticks.
 constexpr int MAX_TICK_THOUSANDS = 30;
@@ -41,7 +41,7 @@ QString integer_text(double value)
 
 int tick_count(double scale_max_rpm)
 {
-    const double thousands = std::floor(scale_max_rpm / TICK_STEP_RPM);
+    const double thousands = std::floor(scale_max_rpm / HUD_TICK_STEP_RPM);
     return static_cast<int>(clamp_finite(thousands, 0.0, MAX_TICK_THOUSANDS)) + 1;
 }
 

@@ -18,30 +18,30 @@ namespace orv {
 
 namespace {
 
-constexpr QPointF CENTRE(RpmHudOverlay::WIDTH / 2.0, RpmHudOverlay::HEIGHT / 2.0);
-constexpr double OUTER = std::min(RpmHudOverlay::WIDTH, RpmHudOverlay::HEIGHT) / 2.0 - 5.0;
-constexpr double INNER = OUTER * 0.78;
+constexpr QPointF MODERN_CENTRE(RpmHudOverlay::WIDTH / 2.0, RpmHudOverlay::HEIGHT / 2.0);
+constexpr double MODERN_OUTER = std::min(RpmHudOverlay::WIDTH, RpmHudOverlay::HEIGHT) / 2.0 - 5.0;
+constexpr double MODERN_INNER = MODERN_OUTER * 0.78;
 
 constexpr double BAND_DEGREES_PER_STEP = 3.0;
 constexpr int BAND_MIN_STEPS = 4;
 constexpr int OUTLINE_STEPS = 80;
 
 // The marker reaches a little into the middle and well out past the band.
-constexpr double MARKER_INNER = INNER - 2.0;
-constexpr double MARKER_OUTER = OUTER + 5.0;
+constexpr double MARKER_INNER = MODERN_INNER - 2.0;
+constexpr double MARKER_OUTER = MODERN_OUTER + 5.0;
 
 constexpr int TEXT_OUTLINE_THICKNESS = 1;
-constexpr QRectF MODERN_GEAR_BOX(CENTRE.x() - 31.0, CENTRE.y() - 32.0, 62.0, 64.0);
-constexpr QRectF RPM_BOX(CENTRE.x() - 36.0, CENTRE.y() - 50.0, 72.0, 18.0);
+constexpr QRectF MODERN_GEAR_BOX(MODERN_CENTRE.x() - 31.0, MODERN_CENTRE.y() - 32.0, 62.0, 64.0);
+constexpr QRectF MODERN_RPM_BOX(MODERN_CENTRE.x() - 36.0, MODERN_CENTRE.y() - 50.0, 72.0, 18.0);
 // Rounded to the nearest point: 38 × 0.2 gives 8.
 constexpr int RPM_FONT_SIZE =
     static_cast<int>(RpmHudOverlay::MODERN_GEAR_FONT_SIZE * RpmHudOverlay::MODERN_RPM_FONT_RATIO + 0.5);
 
 constexpr double SPEED_RIGHT_SHARE = 0.94;
-constexpr double SPEED_LABEL_TOP = CENTRE.y() + 13.0;
+constexpr double SPEED_LABEL_TOP = MODERN_CENTRE.y() + 13.0;
 constexpr double SPEED_LABEL_HEIGHT = 18.0;
 constexpr int MODERN_SPEED_LABEL_FONT_SIZE = 12;
-constexpr double SPEED_NUMBER_TOP = CENTRE.y() + 31.0;
+constexpr double SPEED_NUMBER_TOP = MODERN_CENTRE.y() + 31.0;
 constexpr double SPEED_NUMBER_HEIGHT = 42.0;
 constexpr int MODERN_SPEED_NUMBER_FONT_SIZE = 32;
 // A little room beside the text for its outline.
@@ -85,8 +85,8 @@ private:
         QPainterPath area;
         area.setFillRule(Qt::OddEvenFill);
         area.addRect(QRectF(0.0, 0.0, RpmHudOverlay::WIDTH, RpmHudOverlay::HEIGHT));
-        area.addEllipse(CENTRE, OUTER, OUTER);
-        area.addEllipse(CENTRE, INNER, INNER);
+        area.addEllipse(MODERN_CENTRE, MODERN_OUTER, MODERN_OUTER);
+        area.addEllipse(MODERN_CENTRE, MODERN_INNER, MODERN_INNER);
         return area;
     }
 
@@ -99,8 +99,8 @@ private:
         const double to = RpmGauge::angle_for(to_ratio);
         painter_.setPen(Qt::NoPen);
         painter_.setBrush(QColor(color));
-        painter_.drawPolygon(gauge_.ring(INNER, OUTER, from, to, arc_steps(to - from, BAND_DEGREES_PER_STEP,
-                                                                             BAND_MIN_STEPS)));
+        const int steps = arc_steps(to - from, BAND_DEGREES_PER_STEP, BAND_MIN_STEPS);
+        painter_.drawPolygon(gauge_.ring(MODERN_INNER, MODERN_OUTER, from, to, steps));
     }
 
     void outline_band()
@@ -109,7 +109,7 @@ private:
                              Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter_.setBrush(Qt::NoBrush);
         painter_.drawPolygon(
-            gauge_.ring(INNER, OUTER, RpmGauge::angle_for(0.0), RpmGauge::angle_for(1.0), OUTLINE_STEPS));
+            gauge_.ring(MODERN_INNER, MODERN_OUTER, RpmGauge::angle_for(0.0), RpmGauge::angle_for(1.0), OUTLINE_STEPS));
     }
 
     void paint_centre_texts()
@@ -117,13 +117,13 @@ private:
         painter_.setFont(hud_mono_font(RpmHudOverlay::MODERN_GEAR_FONT_SIZE));
         draw_white_text(MODERN_GEAR_BOX, Qt::AlignCenter, values_.gear_text);
         painter_.setFont(hud_mono_font(RPM_FONT_SIZE));
-        draw_white_text(RPM_BOX, Qt::AlignCenter, values_.rpm_text);
+        draw_white_text(MODERN_RPM_BOX, Qt::AlignCenter, values_.rpm_text);
     }
 
     // The unit over the number, both flush with one right edge.
     void paint_speed()
     {
-        const double right = round_half_even(CENTRE.x() + OUTER * SPEED_RIGHT_SHARE);
+        const double right = round_half_even(MODERN_CENTRE.x() + MODERN_OUTER * SPEED_RIGHT_SHARE);
         painter_.setFont(hud_mono_font(MODERN_SPEED_LABEL_FONT_SIZE));
         draw_flush_right(right, SPEED_LABEL_TOP, SPEED_LABEL_HEIGHT, values_.short_speed_label);
         painter_.setFont(hud_mono_font(MODERN_SPEED_NUMBER_FONT_SIZE));
@@ -144,7 +144,7 @@ private:
 
     QPainter& painter_;
     const RpmHudValues& values_;
-    RpmGauge gauge_{CENTRE};
+    RpmGauge gauge_{MODERN_CENTRE};
 };
 
 }  // namespace

@@ -15,10 +15,10 @@ namespace orv {
 
 namespace {
 
-const QColor BACKGROUND_COLOR("#151a20");
+const QColor STEER_BACKGROUND_COLOR("#151a20");
 const QColor OVERSTEER_COLOR("#7f332f");
 const QColor UNDERSTEER_COLOR("#2f5e73");
-const QColor FRAME_COLOR("#252c35");
+const QColor STEER_FRAME_COLOR("#252c35");
 const QColor OVER_LABEL_COLOR("#9a5a56");
 const QColor UNDER_LABEL_COLOR("#5c8292");
 
@@ -50,10 +50,10 @@ void SteerHudOverlay::paint_hud(QPainter& painter, const QSizeF& logical_size)
     const double scale = logical_size.width() / WIDTH;
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRectF(0.0, 0.0, WIDTH, HEIGHT), BACKGROUND_COLOR);
+    painter.fillRect(QRectF(0.0, 0.0, WIDTH, HEIGHT), STEER_BACKGROUND_COLOR);
     paint_bars(painter);
 
-    painter.setPen(QPen(FRAME_COLOR, 1.0));
+    painter.setPen(QPen(STEER_FRAME_COLOR, 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawLine(QPointF(0.0, CENTRE_Y), QPointF(WIDTH - 1.0, CENTRE_Y));
     painter.drawRect(QRectF(0.0, 0.0, WIDTH - 1.0, HEIGHT - 1.0));

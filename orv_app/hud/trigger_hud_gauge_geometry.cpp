@@ -11,7 +11,7 @@ namespace orv {
 namespace {
 
 constexpr double TRAVEL_SWEEP_DEGREES = TRIGGER_RELEASED_DEGREES - TRIGGER_PRESSED_DEGREES;
-constexpr double PAD_FRACTION = 0.035;
+constexpr double GAUGE_PAD_FRACTION = 0.035;
 constexpr double MIN_PAD = 1.0;
 constexpr double MIN_RADIUS = 1.0;
 
@@ -24,7 +24,7 @@ double trigger_travel_degrees(double percent)
 
 TriggerHudGaugeGeometry::TriggerHudGaugeGeometry(const QRectF& cell) : cell_width_(cell.width())
 {
-    const double pad = std::max(MIN_PAD, std::min(cell.width(), cell.height()) * PAD_FRACTION);
+    const double pad = std::max(MIN_PAD, std::min(cell.width(), cell.height()) * GAUGE_PAD_FRACTION);
     // The centre sits one unit below the top padding; the dial then fits
     // the cell's height below it or half its width beside it.
     const double centre_y = cell.top() + pad + 1.0;

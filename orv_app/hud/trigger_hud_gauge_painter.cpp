@@ -31,7 +31,7 @@ constexpr double TRAIL_PEN = 2.0;
 // Closer than this to the pressed end the fan would be a sliver.
 constexpr double MIN_FAN_DEGREES = 2.0;
 constexpr double MIN_WALL_DEGREES = 1.0;
-constexpr double MAX_FORCE = 255.0;
+constexpr double GAUGE_MAX_FORCE = 255.0;
 constexpr double WALL_REACH = 1.08;
 constexpr double WALL_INNER_FRACTION = 0.4;
 constexpr double VIBRATION_BASE_REACH = 1.08;
@@ -140,7 +140,8 @@ void TriggerHudGaugePainter::draw_wall(double force, double start_percent, doubl
     }
     const double needle = geometry_.needle_length();
     const double outer =
-        needle + (geometry_.radius() * WALL_REACH - needle) * clamp_finite(force, 0.0, MAX_FORCE) / MAX_FORCE;
+        needle +
+        (geometry_.radius() * WALL_REACH - needle) * clamp_finite(force, 0.0, GAUGE_MAX_FORCE) / GAUGE_MAX_FORCE;
     const double inner = outer * WALL_INNER_FRACTION;
     fill_ring_sector(start, end, inner, outer, WALL_COLOR);
     draw_radial_line(start, inner, outer, WALL_EDGE_COLOR, THIN_PEN);

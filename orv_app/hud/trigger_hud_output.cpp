@@ -10,8 +10,8 @@ namespace orv {
 
 namespace {
 
-constexpr double MAX_FORCE = 255.0;
-constexpr double MAX_PERCENT = 100.0;
+constexpr double OUTPUT_MAX_FORCE = 255.0;
+constexpr double OUTPUT_MAX_PERCENT = 100.0;
 constexpr double MAX_PULSE_AMP = 255.0;
 constexpr double MAX_PULSE_RATE = 255.0;
 constexpr double MAX_VIBRATE_AMP = 8.0;
@@ -50,19 +50,19 @@ TriggerHudOutput summarize_trigger_output(const TriggerDebugState& debug, Trigge
         if (!drives_side(effect, side) || !is_fresh(spec, now_seconds)) {
             continue;
         }
-        const double force = clamp_finite(spec.force, 0.0, MAX_FORCE);
+        const double force = clamp_finite(spec.force, 0.0, OUTPUT_MAX_FORCE);
         if (!any_spec || force > output.force) {
             output.force = force;
-            output.wall_start = clamp_finite(spec.wall_start, 0.0, MAX_PERCENT);
-            output.wall_end = clamp_finite(spec.wall_end, 0.0, MAX_PERCENT);
+            output.wall_start = clamp_finite(spec.wall_start, 0.0, OUTPUT_MAX_PERCENT);
+            output.wall_end = clamp_finite(spec.wall_end, 0.0, OUTPUT_MAX_PERCENT);
         }
         any_spec = true;
         keep_strongest(output.pulse, {clamp_finite(spec.pulse_amp, 0.0, MAX_PULSE_AMP),
                                       clamp_finite(spec.pulse_rate, 0.0, MAX_PULSE_RATE),
-                                      clamp_finite(spec.pulse_start, 0.0, MAX_PERCENT)});
+                                      clamp_finite(spec.pulse_start, 0.0, OUTPUT_MAX_PERCENT)});
         keep_strongest(output.vibration, {clamp_finite(spec.vibrate_amp, 0.0, MAX_VIBRATE_AMP),
                                           clamp_finite(spec.vibrate_freq, 0.0, MAX_VIBRATE_FREQ),
-                                          clamp_finite(spec.vibrate_start, 0.0, MAX_PERCENT)});
+                                          clamp_finite(spec.vibrate_start, 0.0, OUTPUT_MAX_PERCENT)});
     }
     if (output.wall_start > output.wall_end) {
         std::swap(output.wall_start, output.wall_end);

@@ -13,7 +13,7 @@ namespace {
 // A killed program ends at once; the bound only guards a stuck system.
 constexpr double KILL_WAIT_SECONDS = 2.0;
 
-std::string trimmed_text(const QByteArray& bytes)
+std::string trimmed_output_text(const QByteArray& bytes)
 {
     return QString::fromStdString(decode_child_output(bytes)).trimmed().toStdString();
 }
@@ -22,10 +22,10 @@ std::string exit_failure_text(ChildProcess& child)
 {
     const QByteArray error_output = child.read_standard_error();
     const QByteArray output = child.read_standard_output();
-    if (std::string text = trimmed_text(error_output); !text.empty()) {
+    if (std::string text = trimmed_output_text(error_output); !text.empty()) {
         return text;
     }
-    if (std::string text = trimmed_text(output); !text.empty()) {
+    if (std::string text = trimmed_output_text(output); !text.empty()) {
         return text;
     }
     return "exit code " + std::to_string(child.exit_code());

@@ -14,7 +14,7 @@ namespace orv {
 
 namespace {
 
-std::string trimmed(const std::string& text)
+std::string trimmed_setting(const std::string& text)
 {
     return QString::fromStdString(text).trimmed().toStdString();
 }
@@ -57,11 +57,11 @@ OutputServiceSettingsPayload build_output_service_settings_payload(const std::st
                                                                    bool dsx_udp_enabled)
 {
     OutputServiceSettingsPayload payload;
-    payload.haptic_audio_device = trimmed(device);
+    payload.haptic_audio_device = trimmed_setting(device);
     payload.dsx_audio_volume_percent =
         static_cast<int>(std::clamp<std::int64_t>(truncate_to_int(volume_percent), 0, 100));
     payload.dsx_audio_export_enabled = export_enabled;
-    payload.dsx_audio_device = trimmed(export_device);
+    payload.dsx_audio_device = trimmed_setting(export_device);
     payload.dsx_udp_enabled = dsx_udp_enabled;
     return payload;
 }

@@ -29,7 +29,7 @@ std::string element_text(const nlohmann::json& element)
     return element.dump();
 }
 
-std::string trimmed(const std::string& text)
+std::string trimmed_device_name(const std::string& text)
 {
     return QString::fromStdString(text).trimmed().toStdString();
 }
@@ -80,7 +80,7 @@ SoundToHapticResult parse_sound_to_haptic_device_list(const QString& output)
     }
     std::vector<std::string> names;
     for (const nlohmann::json& element : document) {
-        std::string name = trimmed(element_text(element));
+        std::string name = trimmed_device_name(element_text(element));
         if (!name.empty()) {
             names.push_back(std::move(name));
         }

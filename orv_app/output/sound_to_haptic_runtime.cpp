@@ -27,7 +27,7 @@ SoundToHapticResult result(bool ok, bool changed, std::string details)
     return {ok, changed, std::move(details), {}};
 }
 
-std::string folder_of(const std::string& path)
+std::string folder_holding(const std::string& path)
 {
     return QDir::toNativeSeparators(QFileInfo(QString::fromStdString(path)).absolutePath()).toStdString();
 }
@@ -72,7 +72,7 @@ SoundToHapticResult SoundToHapticRuntime::list_capture_devices() const
     }
     ChildProcess child;
     const ChildProcessStartResult started =
-        child.start({*program, {std::string(SOUND_TO_HAPTIC_LIST_OPTION)}, folder_of(*program), {}, {}});
+        child.start({*program, {std::string(SOUND_TO_HAPTIC_LIST_OPTION)}, folder_holding(*program), {}, {}});
     if (!started.ok) {
         return result(false, false, "Device scan failed: " + started.error);
     }
@@ -111,7 +111,7 @@ SoundToHapticResult SoundToHapticRuntime::launch(const std::string& executable_p
     ChildProcessLaunch launch_spec;
     launch_spec.program = executable_path;
     launch_spec.arguments = sound_to_haptic_run_arguments(state.sound_to_haptic, state.dualsense_device.selected_device);
-    launch_spec.working_directory = folder_of(executable_path);
+    launch_spec.working_directory = folder_holding(executable_path);
     launch_spec.standard_output_file = QProcess::nullDevice().toStdString();
     launch_spec.standard_error_file = error_log_.path();
 

@@ -19,7 +19,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 3> RPM_STYLES = {"Classic", "Modern", "Digital Bar"};
+constexpr std::array<std::string_view, 3> SNAPSHOT_RPM_STYLES = {"Classic", "Modern", "Digital Bar"};
 constexpr std::string_view DEFAULT_SNAPSHOT_RPM_STYLE = "Classic";
 constexpr std::int64_t LEGACY_HUD_LAYOUT_VERSION = 1;
 constexpr std::int64_t HUD_POSITION_MIN = -8000;
@@ -91,7 +91,7 @@ void record_if(bool applied, std::string_view section, std::string_view key, Res
     }
 }
 
-bool equals_ignoring_case(std::string_view left, std::string_view right)
+bool same_text_ignoring_case(std::string_view left, std::string_view right)
 {
     return to_lower_ascii(left) == to_lower_ascii(right);
 }
@@ -150,7 +150,7 @@ void apply_option_numbers(OptionState& options, const Json& source, RestoredName
 
 bool is_none_combo(std::string_view combo)
 {
-    return equals_ignoring_case(combo, "none");
+    return same_text_ignoring_case(combo, "none");
 }
 
 // A shortcut is off exactly when its combination is empty, and the HUD
@@ -162,7 +162,7 @@ void clean_up_shortcuts(OptionState& options)
         preset_combo.clear();
     }
     std::string hud_combo = trimmed_text(options.hud_shortcut_combo);
-    if (is_none_combo(hud_combo) || (!preset_combo.empty() && equals_ignoring_case(hud_combo, preset_combo))) {
+    if (is_none_combo(hud_combo) || (!preset_combo.empty() && same_text_ignoring_case(hud_combo, preset_combo))) {
         hud_combo.clear();
     }
     options.preset_shortcut_combo = preset_combo;
@@ -235,7 +235,7 @@ void apply_hud_units(HudState& hud, const Json& source, RestoredNames& restored)
 void apply_hud_style(HudState& hud, const Json& source, RestoredNames& restored)
 {
     const Json& style = snapshot_member(source, "rpm_style");
-    if (style.is_string() && contains_name(RPM_STYLES, style.get_ref<const std::string&>())) {
+    if (style.is_string() && contains_name(SNAPSHOT_RPM_STYLES, style.get_ref<const std::string&>())) {
         hud.rpm_style = style.get<std::string>();
         restored.emplace_back("hud.rpm_style");
     } else {

@@ -8,7 +8,7 @@ namespace orv {
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
+std::string_view trimmed_version_text(std::string_view text)
 {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!text.empty() && blank(text.front())) {
@@ -42,7 +42,7 @@ std::uint64_t leading_number(std::string_view piece)
 
 std::string normalize_version(std::string_view version)
 {
-    version = trimmed(version);
+    version = trimmed_version_text(version);
     if (!version.empty() && (version.front() == 'v' || version.front() == 'V')) {
         version.remove_prefix(1);
     }

@@ -1,5 +1,7 @@
 #include "runtime/update_check.h"
 
+#include "common/ascii_trim.h"
+
 #include "runtime/release_version.h"
 
 #include <QNetworkReply>
@@ -26,15 +28,6 @@ UpdateCheckResult failure(std::string_view current_version, std::string error)
     result.current_version = std::string(current_version);
     result.error = std::move(error);
     return result;
-}
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
 }
 
 // The registered reason phrase of an error status (RFC 9110 and the IANA
@@ -104,7 +97,7 @@ std::string reply_failure_text(const ReleaseReply& reply)
                    "unpublished.";
         }
         return "HTTP Error " + std::to_string(reply.http_status) + ": "
-               + (trimmed(reply.reason).empty() ? std::string(standard_http_reason_phrase(reply.http_status))
+               + (trim_ascii_blanks(reply.reason).empty() ? std::string(standard_http_reason_phrase(reply.http_status))
                                                 : reply.reason);
     case ReleaseReply::Outcome::NETWORK_ERROR:
         return "Network error: " + reply.reason;
@@ -127,8 +120,8 @@ std::string text_member(const nlohmann::json& release, const char* key)
 
 UpdateCheckResult read_release(std::string_view current_version, const nlohmann::json& release)
 {
-    const std::string tag = trimmed(text_member(release, "tag_name"));
-    const std::string name = trimmed(text_member(release, "name"));
+    const std::string tag = trim_ascii_blanks(text_member(release, "tag_name"));
+    const std::string name = trim_ascii_blanks(text_member(release, "name"));
     const std::string latest = normalize_version(tag.empty() ? name : tag);
     if (latest.empty()) {
         return failure(current_version, "Latest release did not include a version tag.");
@@ -139,7 +132,7 @@ UpdateCheckResult read_release(std::string_view current_version, const nlohmann:
     result.latest_version = latest;
     result.update_available = version_greater(latest, result.current_version);
     result.release_name = !name.empty() ? name : (!tag.empty() ? tag : latest);
-    result.release_url = trimmed(text_member(release, "html_url"));
+    result.release_url = trim_ascii_blanks(text_member(release, "html_url"));
     return result;
 }
 

@@ -36,7 +36,7 @@ constexpr int CONTENT_BODY_MARGIN = 8;
 constexpr int CONTENT_BODY_SPACING = 6;
 constexpr int TWO_PANEL_SPACING = 8;
 
-bool is_blank(const std::string& text)
+bool is_blank_text(const std::string& text)
 {
     return QString::fromStdString(text).trimmed().isEmpty();
 }
@@ -229,7 +229,7 @@ void MainWindow::create_timers()
 
 void MainWindow::choose_first_page()
 {
-    if (is_blank(state.dualsense_device.selected_device)) {
+    if (is_blank_text(state.dualsense_device.selected_device)) {
         current_page = QString::fromLatin1(PAGE_SELECT_DUALSENSE);
         state.dualsense_status = DualSenseStatus::NOT_SELECTED;
     } else {

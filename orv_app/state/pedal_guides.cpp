@@ -11,7 +11,7 @@ namespace orv {
 
 namespace {
 
-constexpr double SLIP_THRESHOLD = 1.4;
+constexpr double GUIDE_SLIP_THRESHOLD = 1.4;
 constexpr double MIN_PEDAL = 0.03;
 constexpr double NEGLIGIBLE_RISK = 0.02;
 constexpr double NEGLIGIBLE_CUT = 0.02;
@@ -36,9 +36,10 @@ double guided_level(double pedal, double reduction, double max_reduction)
 double front_lock_risk(const TelemetryLastFields& last, double brake)
 {
     const AxleSlip front = brake_slip_values(last);
-    const double ratio_risk = smoothstep(std::max(0.06, SLIP_THRESHOLD * 0.22), SLIP_THRESHOLD, front.ratio);
+    const double ratio_risk =
+        smoothstep(std::max(0.06, GUIDE_SLIP_THRESHOLD * 0.22), GUIDE_SLIP_THRESHOLD, front.ratio);
     const double combined_risk =
-        smoothstep(0.18, std::max(0.74, SLIP_THRESHOLD * 1.25), front.combined) * 0.85;
+        smoothstep(0.18, std::max(0.74, GUIDE_SLIP_THRESHOLD * 1.25), front.combined) * 0.85;
     const double deceleration_g = std::max(0.0, -hud_number(last.last_accel_z) / STANDARD_GRAVITY);
     const double brake_gate = smoothstep(8.0, 55.0, brake * 100.0);
     const double deceleration_gate = smoothstep(0.08, 0.6, deceleration_g);
@@ -52,9 +53,10 @@ double driven_spin_risk(const TelemetryLastFields& last, double throttle, double
     const AxleSlip driven = throttle_driven_slip_values(last);
     const double throttle_gate = smoothstep(12.0, 60.0, throttle * 100.0);
     const double speed_gate = 1.0 - smoothstep(210.0, 270.0, speed_kmh);
-    const double ratio_risk = smoothstep(std::max(0.25, SLIP_THRESHOLD * 0.55), SLIP_THRESHOLD, driven.ratio);
+    const double ratio_risk =
+        smoothstep(std::max(0.25, GUIDE_SLIP_THRESHOLD * 0.55), GUIDE_SLIP_THRESHOLD, driven.ratio);
     const double combined_risk =
-        smoothstep(0.35, std::max(0.75, SLIP_THRESHOLD * 0.85), driven.combined) * 0.55;
+        smoothstep(0.35, std::max(0.75, GUIDE_SLIP_THRESHOLD * 0.85), driven.combined) * 0.55;
     return std::max(ratio_risk, combined_risk) * throttle_gate * speed_gate;
 }
 
@@ -72,7 +74,7 @@ double recommended_brake_level(const TelemetryLastFields& last)
         return brake;
     }
     const double severe =
-        smoothstep(SLIP_THRESHOLD, SLIP_THRESHOLD * 1.75, brake_slip_values(last).ratio) * 0.16;
+        smoothstep(GUIDE_SLIP_THRESHOLD, GUIDE_SLIP_THRESHOLD * 1.75, brake_slip_values(last).ratio) * 0.16;
     return guided_level(brake, risk * 0.46 + severe, BRAKE_MAX_REDUCTION);
 }
 
@@ -89,7 +91,7 @@ double recommended_throttle_level(const TelemetryLastFields& last)
         return throttle;
     }
     const double severe =
-        smoothstep(SLIP_THRESHOLD, SLIP_THRESHOLD * 1.8, throttle_driven_slip_values(last).ratio) * 0.15;
+        smoothstep(GUIDE_SLIP_THRESHOLD, GUIDE_SLIP_THRESHOLD * 1.8, throttle_driven_slip_values(last).ratio) * 0.15;
     return guided_level(throttle, risk * 0.45 + severe, THROTTLE_MAX_REDUCTION);
 }
 

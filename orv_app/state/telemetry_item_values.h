@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/telemetry_scales.h"
 #include "state/telemetry_last_fields.h"
 
 #include <array>
@@ -12,7 +13,6 @@ namespace orv {
 // Values of telemetry items read from the `last_` fields of a parsed frame.
 // Every function takes the canonical item name (see canonical_telemetry_name).
 
-inline constexpr double STANDARD_GRAVITY = 9.80665;  // m/s² per g
 
 struct GForceValues {
     double lateral = 0.0;

@@ -14,7 +14,7 @@ bool is_blank(char character)
         || character == '\v';
 }
 
-std::string_view trimmed(std::string_view text)
+std::string_view trimmed_item_text(std::string_view text)
 {
     while (!text.empty() && is_blank(text.front())) {
         text.remove_prefix(1);
@@ -72,7 +72,7 @@ std::span<const std::string_view> telemetry_items_for_game(GameMode mode)
 
 std::string canonical_telemetry_name(std::string_view name)
 {
-    const std::string_view trimmed_name = trimmed(name);
+    const std::string_view trimmed_name = trimmed_item_text(name);
     // Names longer than every alias cannot be one: they skip the lower-casing,
     // which keeps the per-frame lookups of long Data Out names cheap.
     if (trimmed_name.size() <= LONGEST_ALIAS_LENGTH) {

@@ -1,5 +1,7 @@
 #include "engines/drift/drift_frame_readings.h"
 
+#include "common/telemetry_scales.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,28 +9,26 @@ namespace orv {
 
 namespace {
 
-constexpr double STANDARD_GRAVITY = 9.80665;
-constexpr double PEDAL_BYTE_MAX = 255.0;
 constexpr double STEER_FULL_LOCK = 127.0;
 
-double finite_or_zero(const std::optional<float>& field)
+double field_or_zero(const std::optional<float>& field)
 {
     return field && std::isfinite(*field) ? static_cast<double>(*field) : 0.0;
 }
 
-double pedal_fraction(const std::optional<float>& pedal_byte)
+double drift_pedal_fraction(const std::optional<float>& pedal_byte)
 {
-    return std::clamp(finite_or_zero(pedal_byte) / PEDAL_BYTE_MAX, 0.0, 1.0);
+    return std::clamp(field_or_zero(pedal_byte) / PEDAL_BYTE_MAX, 0.0, 1.0);
 }
 
 WheelValues wheel_values(const std::optional<float>& front_left, const std::optional<float>& front_right,
     const std::optional<float>& rear_left, const std::optional<float>& rear_right)
 {
     return {
-        .front_left = finite_or_zero(front_left),
-        .front_right = finite_or_zero(front_right),
-        .rear_left = finite_or_zero(rear_left),
-        .rear_right = finite_or_zero(rear_right),
+        .front_left = field_or_zero(front_left),
+        .front_right = field_or_zero(front_right),
+        .rear_left = field_or_zero(rear_left),
+        .rear_right = field_or_zero(rear_right),
     };
 }
 
@@ -37,7 +37,7 @@ WheelValues wheel_values(const std::optional<float>& front_left, const std::opti
 DriftFrameReadings read_drift_frame(const TelemetryFrame& frame)
 {
     return {
-        .speed_kmh = finite_or_zero(frame.speed),
+        .speed_kmh = field_or_zero(frame.speed),
         .slip_angle = wheel_values(frame.tire_slip_angle_fl, frame.tire_slip_angle_fr, frame.tire_slip_angle_rl,
             frame.tire_slip_angle_rr),
         .combined_slip = wheel_values(frame.tire_combined_slip_fl, frame.tire_combined_slip_fr,
@@ -46,11 +46,11 @@ DriftFrameReadings read_drift_frame(const TelemetryFrame& frame)
             frame.tire_slip_ratio_rr),
         .wheel_rotation = wheel_values(frame.wheel_rotation_speed_fl, frame.wheel_rotation_speed_fr,
             frame.wheel_rotation_speed_rl, frame.wheel_rotation_speed_rr),
-        .throttle = pedal_fraction(frame.throttle),
-        .brake = pedal_fraction(frame.brake),
-        .lateral_g = std::abs(finite_or_zero(frame.accel_x)) / STANDARD_GRAVITY,
-        .yaw_rate = std::abs(finite_or_zero(frame.angular_velocity_y)),
-        .steer = std::abs(finite_or_zero(frame.steer)) / STEER_FULL_LOCK,
+        .throttle = drift_pedal_fraction(frame.throttle),
+        .brake = drift_pedal_fraction(frame.brake),
+        .lateral_g = std::abs(field_or_zero(frame.accel_x)) / STANDARD_GRAVITY,
+        .yaw_rate = std::abs(field_or_zero(frame.angular_velocity_y)),
+        .steer = std::abs(field_or_zero(frame.steer)) / STEER_FULL_LOCK,
         .front_wheel_drive = frame.drive_train.has_value() && *frame.drive_train == 0,
     };
 }

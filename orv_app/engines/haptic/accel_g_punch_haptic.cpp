@@ -15,7 +15,7 @@ namespace {
 constexpr double FULL_PUNCH_LEVEL = 1.0;
 constexpr double MAX_REV_RATIO = 1.15;
 // The start ratio stays below the red line so the fade window keeps a width.
-constexpr double MAX_START_RATIO = 0.95;
+constexpr double HAPTIC_PUNCH_MAX_START_RATIO = 0.95;
 constexpr double MIN_WINDOW_WIDTH = 0.05;
 // A pedal pressed past START starts a launch; lifted below HOLD it ends the
 // launch and the shift punch. The gap keeps a wavering foot from toggling.
@@ -173,9 +173,9 @@ double shift_level(AccelGPunchHapticState& state, const PunchReadings& frame, do
     // r is the start itself and must not end the punch it begins.
     const bool start_taken_before = state.shift_start_ratio >= 0.0;
     if (!start_taken_before && now >= state.shift_ready_at) {
-        state.shift_start_ratio = std::clamp(frame.rev_ratio, 0.0, MAX_START_RATIO);
+        state.shift_start_ratio = std::clamp(frame.rev_ratio, 0.0, HAPTIC_PUNCH_MAX_START_RATIO);
     }
-    const double start_ratio = std::clamp(state.shift_start_ratio, 0.0, MAX_START_RATIO);
+    const double start_ratio = std::clamp(state.shift_start_ratio, 0.0, HAPTIC_PUNCH_MAX_START_RATIO);
     const PunchFadeWindow fade = shift_fade_window(start_ratio, frame.gear, details);
     if (shift_punch_ends(state, frame, start_taken_before, fade.end)) {
         state.shift_active = false;

@@ -11,7 +11,6 @@ namespace orv {
 namespace {
 
 constexpr double CENTRED_PAN = 5.0;
-constexpr double PEDAL_BYTE_MAX = 255.0;
 
 }  // namespace
 

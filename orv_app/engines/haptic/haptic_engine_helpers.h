@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/telemetry_scales.h"
 #include "settings_model/detail_value.h"
 #include "settings_model/effect_setting.h"
 
@@ -12,10 +13,6 @@ namespace orv {
 // Rules shared by every haptic effect: how settings and details are read and
 // how raw telemetry units are turned into the units the rules speak of.
 // Smoothstep is common/numeric.h's `smoothstep`.
-
-// Standard gravity: accelerations in m/s² are divided by it where a rule
-// speaks of g.
-inline constexpr double STANDARD_GRAVITY = 9.80665;
 
 // The detail `key` of `details` as a decimal, or `fallback` when the map is
 // null, the key is absent or its value is not a finite number (a toggle, a

@@ -14,7 +14,7 @@ namespace {
 constexpr double SIDE_IMPACT_COOLDOWN_SECONDS = 0.24;
 // Longer gaps make every difference between the frames look like a hit.
 constexpr double SIDE_IMPACT_MAX_FRAME_GAP_SECONDS = 0.11;
-constexpr double MIN_SPEED_KMH = 12.0;
+constexpr double SIDE_IMPACT_MIN_SPEED_KMH = 12.0;
 // Braking shifts the load sideways enough to mimic a contact.
 constexpr double BRAKING_PEDAL_BYTE = 20.0;
 constexpr double METRES_PER_SECOND_TO_KMH = 3.6;
@@ -88,7 +88,8 @@ bool side_detection_possible(const ImpactFrames& frames, double last_side_impact
 {
     const TelemetryFrame& frame = frames.current;
     return frames.now_seconds - last_side_impact_at >= SIDE_IMPACT_COOLDOWN_SECONDS &&
-           frames.gap_seconds() <= SIDE_IMPACT_MAX_FRAME_GAP_SECONDS && frame_number(frame.speed) >= MIN_SPEED_KMH &&
+           frames.gap_seconds() <= SIDE_IMPACT_MAX_FRAME_GAP_SECONDS &&
+           frame_number(frame.speed) >= SIDE_IMPACT_MIN_SPEED_KMH &&
            frame_number(frame.brake) < BRAKING_PEDAL_BYTE;
 }
 
@@ -105,7 +106,7 @@ double impact_score(const SideMeasures& m, const SideThresholds& t)
     const double longitudinal = unit_score((m.accel_z - 3.2 * s) / 15.0);
     const double yaw = unit_score(m.angular_y / std::max(0.85 * s, 0.001));
     const double steer = unit_score((m.recent_steer - std::max(0.0, t.steering_context - 2.0)) / 48.0);
-    const double speed = unit_score((m.speed - MIN_SPEED_KMH) / 60.0);
+    const double speed = unit_score((m.speed - SIDE_IMPACT_MIN_SPEED_KMH) / 60.0);
     return 0.32 * velocity + 0.27 * lateral + 0.18 * longitudinal + 0.13 * yaw + 0.07 * steer + 0.03 * speed;
 }
 

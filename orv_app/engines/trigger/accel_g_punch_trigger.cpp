@@ -32,7 +32,7 @@ constexpr IntegerDetail PUNCH_SOFT_PULSE_FREQUENCY{"slip_soft_pulse_frequency", 
 constexpr IntegerDetail PUNCH_SOFT_PULSE_START_ZONE{"slip_soft_pulse_start_zone", 1, 0, 9};
 
 constexpr double PUNCH_MAX_REV_RATIO = 1.15;
-constexpr double MAX_START_RATIO = 0.95;
+constexpr double PUNCH_MAX_START_RATIO = 0.95;
 // The punch's window reaches at least this far above its start ratio.
 constexpr double MIN_WINDOW_RATIO = 0.05;
 // Pedal travel (percent) that starts a launch or the low-gear surge, and
@@ -141,9 +141,9 @@ PunchLevels shift_levels(
     }
     const bool taken_before = state.shift_start_ratio >= 0.0;
     if (!taken_before && in.now >= state.shift_ready_at) {
-        state.shift_start_ratio = std::clamp(in.rev_ratio, 0.0, MAX_START_RATIO);
+        state.shift_start_ratio = std::clamp(in.rev_ratio, 0.0, PUNCH_MAX_START_RATIO);
     }
-    const double start_ratio = clamp_finite(state.shift_start_ratio, 0.0, MAX_START_RATIO);
+    const double start_ratio = clamp_finite(state.shift_start_ratio, 0.0, PUNCH_MAX_START_RATIO);
     const PunchFadeWindow window = shift_fade_window(details, in.gear, start_ratio);
     if (in.gear != state.shift_gear || (taken_before && in.rev_ratio >= window.end) || in.pedal < LIFT_PEDAL_PERCENT) {
         state.shift_active = false;

@@ -29,7 +29,7 @@ constexpr double WOBBLE_PITCH_HZ = 12.0;
 constexpr double WOBBLE_AMPLITUDE_SHARE = 0.16;
 constexpr double MIN_HOWL_SECONDS = 0.001;
 
-int rounded_within(double value, int minimum, int maximum)
+int howl_rounded_within(double value, int minimum, int maximum)
 {
     return static_cast<int>(std::clamp<std::int64_t>(round_half_even_to_int(value), minimum, maximum));
 }
@@ -54,7 +54,7 @@ void return_to_idle(const DetailsMap* details, ShiftDownHowlState& state)
 TriggerPulseOutput kick_output(double strength_percent, const DetailsMap* details, const ShiftDownHowlState& state)
 {
     return {
-        .display = rounded_within(strength_percent / 100.0 * 255.0, 0, 255),
+        .display = howl_rounded_within(strength_percent / 100.0 * 255.0, 0, 255),
         .vibrate_amp = percent_to_soft_amplitude(strength_percent),
         .vibrate_freq = static_cast<int>(read_integer_detail(details, KICK_FREQUENCY_HZ)),
         .vibrate_start_zone = state.start_zone,
@@ -100,11 +100,11 @@ TriggerPulseOutput howl_output(const HowlTone& tone, const ShiftDownHowlState& s
     if (!(tone.amplitude >= MIN_HOWL_AMPLITUDE)) {
         return {};
     }
-    const int amplitude = rounded_within(tone.amplitude, 1, 8);
+    const int amplitude = howl_rounded_within(tone.amplitude, 1, 8);
     return {
-        .display = rounded_within(amplitude / 8.0 * 255.0, 0, 255),
+        .display = howl_rounded_within(amplitude / 8.0 * 255.0, 0, 255),
         .vibrate_amp = amplitude,
-        .vibrate_freq = rounded_within(tone.frequency, 1, NATIVE_SOFT_PULSE_FREQUENCY_MAX),
+        .vibrate_freq = howl_rounded_within(tone.frequency, 1, NATIVE_SOFT_PULSE_FREQUENCY_MAX),
         .vibrate_start_zone = state.start_zone,
     };
 }

@@ -23,7 +23,7 @@ constexpr IntegerDetail TRACTION_SLIP_PULSE_END_PERCENT{"slip_pulse_end_percent"
 // A resting foot or a car at a standstill: nothing to feel, and the slip
 // figures of a stopped car are noise.
 constexpr double MIN_PEDAL_PERCENT = 3.0;
-constexpr double MIN_SPEED_KMH = 4.0;
+constexpr double TRACTION_MIN_SPEED_KMH = 4.0;
 // The slip-off threshold stays at least this far above the slip threshold,
 // so the wall always has a stretch where it stands at full risk.
 constexpr double MIN_SLIP_OFF_MARGIN = 0.1;
@@ -163,7 +163,7 @@ int throttle_traction_target_force(const TriggerFrameContext& context, const Det
     state.pulse_output = {};
     const double pedal = pedal_percent(context.frame.throttle);
     const double speed = frame_value(context.frame.speed);
-    if (pedal < MIN_PEDAL_PERCENT || speed < MIN_SPEED_KMH) {
+    if (pedal < MIN_PEDAL_PERCENT || speed < TRACTION_MIN_SPEED_KMH) {
         force_state.active = false;
         state = {};
         return 0;

@@ -11,7 +11,7 @@ namespace orv {
 namespace {
 
 // An absent race flag counts as racing: not every layout carries it.
-bool frame_is_live(const TelemetryFrame& frame)
+bool frame_drives_triggers(const TelemetryFrame& frame)
 {
     return frame.parsed && frame.is_race_on.value_or(true);
 }
@@ -41,7 +41,7 @@ const std::vector<OutputEventPayload>& TriggerEffectEngine::process_frame(const 
     const EffectSettingsMap& effects, std::span<const OutputEventPayload> source_payloads, const EffectGainsMap* gains)
 {
     last_payloads_.clear();
-    if (!frame_is_live(frame)) {
+    if (!frame_drives_triggers(frame)) {
         release_all();
         reset_states();
         return last_payloads_;

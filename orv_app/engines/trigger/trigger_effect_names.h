@@ -3,6 +3,7 @@
 // The haptic engine's header also defines TRANSIENT_GEAR_VALUE, which the
 // trigger effects that track gear changes share with it.
 #include "engines/haptic/haptic_effect_names.h"
+#include "settings_model/detail_tables.h"
 
 #include <string_view>
 
@@ -39,9 +40,9 @@ inline constexpr double BRAKE_SLIP_RESPONSE_MIN_SPEED_KMH = 8.0;
 // off.
 inline constexpr std::string_view SLIP_RESPONSE_OFF = "Off";
 
-// Upper bounds of the pulse details the output server can play.
-inline constexpr int SLIP_PULSE_RATE_MAX = 120;
-inline constexpr int NATIVE_SOFT_PULSE_FREQUENCY_MAX = 180;
+// The upper bounds of the pulse details the output server can play,
+// SLIP_PULSE_RATE_MAX and NATIVE_SOFT_PULSE_FREQUENCY_MAX, are the detail
+// tables' own.
 inline constexpr int SOFT_PULSE_AMPLITUDE_MAX = 8;
 
 }  // namespace orv

@@ -9,7 +9,6 @@ namespace orv {
 
 namespace {
 
-constexpr double PEDAL_BYTE_MAX = 255.0;
 
 }  // namespace
 

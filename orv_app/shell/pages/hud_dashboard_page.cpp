@@ -143,7 +143,7 @@ QHBoxLayout* card_row(const PageCallbacks& callbacks, const HudState& hud, const
     return row;
 }
 
-QLabel* labelled(const QString& text, const char* object_name)
+QLabel* dashboard_labelled(const QString& text, const char* object_name)
 {
     auto* label = new QLabel(text);
     label->setObjectName(QString::fromLatin1(object_name));
@@ -161,11 +161,11 @@ QWidget* build_hud_dashboard_page(const PageCallbacks& callbacks, const AppState
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(DASHBOARD_PANEL_SPACING);
 
-    layout->addWidget(labelled(ui_text(QStringLiteral("HUD Dashboard"), languages.main), "PanelTitle"));
+    layout->addWidget(dashboard_labelled(ui_text(QStringLiteral("HUD Dashboard"), languages.main), "PanelTitle"));
     const HudDashboardToolbar toolbar = build_hud_dashboard_toolbar(callbacks, state.hud, languages);
     layout->addWidget(toolbar.widget);
     layout->addLayout(card_row(callbacks, state.hud, languages));
-    layout->addWidget(labelled(ui_text(QStringLiteral("Active HUD"), languages.main), "TriggerGroup"));
+    layout->addWidget(dashboard_labelled(ui_text(QStringLiteral("Active HUD"), languages.main), "TriggerGroup"));
     std::vector<ToggleButton*> regular_toggles;
     layout->addLayout(hud_grid(callbacks, state.hud, developer_mode, languages, regular_toggles));
     layout->addStretch(1);

@@ -35,7 +35,7 @@ QLabel* named_label(const QString& text, const char* object_name)
     return label;
 }
 
-void add_heading(QVBoxLayout* layout, const InterfaceLanguages& languages)
+void add_capture_heading(QVBoxLayout* layout, const InterfaceLanguages& languages)
 {
     const QString tooltip = nav_tooltip(QStringLiteral("sound_to_haptic"), languages.tooltip);
     QLabel* title = named_label(ui_text(QStringLiteral("Sound To Haptic"), languages.main), "PanelTitle");
@@ -181,7 +181,7 @@ QWidget* build_sound_to_haptic_capture_card(const PageCallbacks& callbacks, cons
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(9);
-    add_heading(layout, languages);
+    add_capture_heading(layout, languages);
 
     auto* lists = new QHBoxLayout();
     lists->setSpacing(LIST_SPACING);

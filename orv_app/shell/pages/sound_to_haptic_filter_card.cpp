@@ -19,7 +19,7 @@ namespace orv {
 namespace {
 
 constexpr int FILTER_CARD_SPACING = 7;
-constexpr int APPLY_WIDTH = 112;
+constexpr int FILTER_APPLY_WIDTH = 112;
 constexpr int HZ_PER_KHZ = 1000;
 constexpr qsizetype SHORT_BADGE_TEXT = 5;
 constexpr int WIDE_BADGE_WIDTH = 46;
@@ -33,7 +33,7 @@ struct FilterRow {
     std::function<QString(int)> shown_as;
 };
 
-QString percent_text(int value)
+QString filter_percent_text(int value)
 {
     return QString::number(value) + QLatin1Char('%');
 }
@@ -47,13 +47,13 @@ std::array<FilterRow, 4> filter_rows(const SoundToHapticState& sound)
 {
     return {{
         {"Master Gain", 100, static_cast<int>(sound.master_gain), "master_gain", "sound_haptic_master_gain",
-         percent_text},
+         filter_percent_text},
         {"Low Volume Cut", 50, static_cast<int>(sound.low_volume_cut), "low_volume_cut",
-         "sound_haptic_low_volume_cut", percent_text},
+         "sound_haptic_low_volume_cut", filter_percent_text},
         {"High Cut Hz", 24, high_cut_slider_position(sound.high_cut_hz), "high_cut_hz_step",
          "sound_haptic_high_cut_hz", high_cut_text},
         {"Dynamic Boost", 300, static_cast<int>(sound.dynamic_boost), "dynamic_boost", "sound_haptic_dynamic_boost",
-         percent_text},
+         filter_percent_text},
     }};
 }
 
@@ -61,7 +61,7 @@ QPushButton* apply_button(const PageCallbacks& callbacks, bool settings_dirty, c
 {
     auto* button = new QPushButton(ui_text(QStringLiteral("Apply Settings"), languages.main));
     button->setObjectName(QStringLiteral("SecondaryButton"));
-    button->setFixedWidth(APPLY_WIDTH);
+    button->setFixedWidth(FILTER_APPLY_WIDTH);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(action_tooltip(QStringLiteral("sound_haptic_apply"), languages.tooltip));
     // Marks values the bridge has not taken yet; it follows the sliders only

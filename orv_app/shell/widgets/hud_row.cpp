@@ -39,7 +39,7 @@ QPushButton* step_button(const QString& text, const std::function<void()>& on_cl
     return button;
 }
 
-void add_step_pair(QHBoxLayout* line, QPushButton* down, QPushButton* up)
+void add_row_step_pair(QHBoxLayout* line, QPushButton* down, QPushButton* up)
 {
     line->addWidget(down);
     line->addSpacing(2);
@@ -83,7 +83,7 @@ HudRow::HudRow(const QString& name, const QString& scale, bool enabled, std::fun
     line->addSpacing(2);
     scale_down = step_button(QStringLiteral("-"), on_scale_down, this);
     scale_up = step_button(QStringLiteral("+"), on_scale_up, this);
-    add_step_pair(line, scale_down, scale_up);
+    add_row_step_pair(line, scale_down, scale_up);
 
     if (!opacity.isEmpty()) {
         add_opacity_controls(line, opacity, std::move(on_opacity_down), std::move(on_opacity_up));
@@ -115,7 +115,7 @@ void HudRow::add_opacity_controls(QHBoxLayout* line, const QString& opacity, std
     line->addSpacing(2);
     opacity_down = step_button(QStringLiteral("-"), on_opacity_down, this);
     opacity_up = step_button(QStringLiteral("+"), on_opacity_up, this);
-    add_step_pair(line, opacity_down, opacity_up);
+    add_row_step_pair(line, opacity_down, opacity_up);
 }
 
 void HudRow::apply_tooltips(const QString& tooltip_text, const QHash<QString, QString>& control_tooltips)
