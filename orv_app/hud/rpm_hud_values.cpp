@@ -20,9 +20,9 @@ namespace {
 constexpr double SHIFT_SHARE = 0.85;
 constexpr double CLASSIC_RED_SHARE = 0.96;
 constexpr double HUD_TICK_STEP_RPM = 1000.0;
-// No car revs past 30 000 rpm; beyond that a corrupt maximum would otherwise
-// ask for billions of ticks.
-constexpr int MAX_TICK_THOUSANDS = 30;
+// No car revs past the shown rpm range; beyond it a corrupt maximum would
+// otherwise ask for billions of ticks.
+constexpr int MAX_TICK_THOUSANDS = static_cast<int>(ENGINE_RPM_RANGE.high / HUD_TICK_STEP_RPM);
 // Without a believable maximum the bar still shows a red part, at 85 %.
 constexpr double DIGITAL_MIN_KNOWN_MAX_RPM = 1000.0;
 constexpr double MAX_SPEED_SHOWN = 999.0;

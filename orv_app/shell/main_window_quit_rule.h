@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
@@ -14,32 +13,16 @@ namespace orv {
 // Whether the window accepted its close is known only after its own handler,
 // so the check runs on the next pass of the event loop: a refused close (the
 // window stays visible) ends nothing.
-// Header-only: the executable and the window tests share it.
 // Threading: create on the window's thread; the window must outlive the rule.
 class MainWindowQuitRule : public QObject {
 public:
-    explicit MainWindowQuitRule(QWidget& main_window, QObject* parent = nullptr)
-        : QObject(parent), main_window_(main_window)
-    {
-        main_window_.installEventFilter(this);
-    }
+    explicit MainWindowQuitRule(QWidget& main_window, QObject* parent = nullptr);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == &main_window_ && event->type() == QEvent::Close) {
-            QMetaObject::invokeMethod(this, [this] { quit_when_closed(); }, Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void quit_when_closed()
-    {
-        if (!main_window_.isVisible()) {
-            QCoreApplication::exit(0);
-        }
-    }
+    void quit_when_closed();
 
     QWidget& main_window_;
 };

@@ -19,13 +19,14 @@ std::int64_t engine_hud_car_key(const TelemetryState& state);
 
 // Notes the current car as the one seen last. Beyond ENGINE_HUD_REMEMBERED_CARS
 // the car seen longest ago loses its peaks and its smoothing, so a car that
-// comes back after many others starts afresh. Call once per repaint.
+// comes back after many others starts afresh. Call whenever the car's
+// readings are read; a repeat for the same car changes nothing.
 void remember_engine_hud_car(TelemetryState& state);
 
 // The Engine HUD's power and boost, eased per car (engine_hud_car_key) so the
 // needles do not jitter; each remembered car keeps its own last value. A jump
-// beyond the limit (a car change, a respawn) is shown at once. A non-finite reading is ignored and the last value returned (0 when
-// none). Advances the car's smoothing on every call.
+// beyond the limit (a car change, a respawn) is shown at once. A non-finite
+// reading is ignored and the last value returned (0 when none). Advances the car's smoothing on every call.
 double smoothed_engine_hud_power(TelemetryState& state, double watts);
 double smoothed_engine_hud_boost(TelemetryState& state, double psi);
 
